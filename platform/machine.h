@@ -1,0 +1,94 @@
+// The virtual PC: owns every device and the DOS state. Passed by reference; there are no
+// globals, so any number of machines can run side by side.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos.h"
+#include "platform/shell/interpreter.h"
+#include "platform/shell/program.h"
+
+namespace platform {
+
+struct MachineConfig {
+  uint16_t base_memory_kb = 640;     // what INT 12h reports
+  uint32_t free_memory = 600000;     // bytes free to a started program
+  int max_exec_depth = 24;           // nested program starts before exec refuses
+  std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS"; host time when empty
+};
+
+class Machine {
+ public:
+  explicit Machine(MachineConfig config = {});
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  const MachineConfig& config() const { return config_; }
+  dos::Dos& dos() { return dos_; }
+  shell::ProgramRegistry& programs() { return programs_; }
+  shell::Interpreter& shell() { return shell_; }
+
+  // DOS load and execute (INT 21h 4B00h): resolves the program file, runs the registered
+  // program of a "KORVINE-PC PROGRAM" stub or the lines of a "KORVINE-PC BATCH" stub; the path
+  // named by COMSPEC (default C:\COMMAND.COM) runs our interpreter even without a file.
+  // Gives the program's exit code, or a DOS error (2 not found, 11 not executable,
+  // 8 when the exec depth limit is reached).
+  dos::Result<int> exec(std::string_view program_path, std::string_view tail);
+  int exec_depth() const { return exec_depth_; }
+
+  // Console output of the DOS (handle 1 / CON): CP437 bytes.
+  void console_write(std::string_view bytes);
+  // Where console output goes besides the screen (headless: standard output as UTF-8).
+  void set_console_sink(std::function<void(std::string_view cp437)> sink) {
+    console_sink_ = std::move(sink);
+  }
+
+  // Ctrl-Break: a program installs a handler (INT 23h); a break that arrives while a handler
+  // is installed raises shell::BreakSignal at the next DOS check point.
+  void set_break_handler(bool installed);
+  bool break_handler_installed() const { return break_handler_depth_ >= 0; }
+  void request_break() { break_pending_ = true; }
+  // DOS check point: raises shell::BreakSignal when a break is pending and handled.
+  void check_break();
+
+  // Called whenever a program waits for input or time: lets the front end work
+  // (headless: deliver the next script step, advance virtual time; window: present, sleep).
+  void idle();
+  void set_idle_handler(std::function<void()> handler) { idle_handler_ = std::move(handler); }
+
+  // The command log (--log): one line per command line the interpreter runs.
+  void log_command(std::string_view line);
+  void set_command_log(std::function<void(std::string_view)> log) { command_log_ = std::move(log); }
+
+  // --- video (vga, bios) ---
+
+  // --- io devices ---
+
+  // --- windows services ---
+
+ private:
+  // Each area wires its devices into the machine; defined beside the area's code.
+  void init_video();
+  void init_io();
+  void init_windows();
+
+  MachineConfig config_;
+  dos::Dos dos_;
+  shell::ProgramRegistry programs_;
+  shell::Interpreter shell_;
+  int exec_depth_ = 0;
+  int break_handler_depth_ = -1;  // exec depth of the program whose break handler is installed
+  bool break_pending_ = false;
+  std::function<void(std::string_view)> console_sink_;
+  std::function<void()> idle_handler_;
+  std::function<void(std::string_view)> command_log_;
+};
+
+}  // namespace platform
