@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bus.h"
 #include "platform/dos/dos.h"
 #include "platform/shell/interpreter.h"
 #include "platform/shell/program.h"
@@ -67,6 +68,10 @@ class Machine {
   void log_command(std::string_view line);
   void set_command_log(std::function<void(std::string_view)> log) { command_log_ = std::move(log); }
 
+  // The hardware buses: port I/O (IN/OUT) and real-mode memory.
+  PortBus& ports() { return ports_; }
+  MemoryBus& memory() { return memory_; }
+
   // --- video (vga, bios) ---
 
   // --- io devices ---
@@ -80,6 +85,8 @@ class Machine {
   void init_windows();
 
   MachineConfig config_;
+  PortBus ports_;
+  MemoryBus memory_;
   dos::Dos dos_;
   shell::ProgramRegistry programs_;
   shell::Interpreter shell_;
