@@ -1,7 +1,23 @@
 #include "launcher/programs.h"
 
+#include "platform/shell/pkunzip.h"
+#include "tools/memprobe/memprobe.h"
+#include "tools/pathrecord/pathrecord.h"
+#include "tools/textmode/textmode.h"
+#include "tools/winsetup/winsetup.h"
+#include "tools/workdirclean/workdirclean.h"
+
 namespace launcher {
 
-void register_programs(platform::shell::ProgramRegistry& registry) { (void)registry; }
+// The interpreter registers itself as COMMAND when the machine is built.
+void register_programs(platform::shell::ProgramRegistry& registry) {
+  registry.add("PKUNZIP", platform::shell::pkunzip_main);
+  registry.add("QUENSAL", tools::memprobe::main);
+  registry.add("ZEMBRAL", tools::workdirclean::main);
+  registry.add("PALVENT", tools::pathrecord::main);
+  registry.add("TEXTMODE", tools::textmode::main);
+  registry.add("TOVRIN", tools::winsetup::main);
+  // CMDLAUNCH: to be registered here once tools/cmdlaunch has its entry point.
+}
 
 }  // namespace launcher

@@ -12,6 +12,7 @@ Machine::Machine(MachineConfig config) : config_(std::move(config)), shell_(*thi
 Machine::~Machine() = default;
 
 void Machine::console_write(std::string_view bytes) {
+  for (char c : bytes) bios_.teletype(uint8_t(c), 0x07);
   if (console_sink_) console_sink_(bytes);
 }
 
@@ -28,7 +29,10 @@ void Machine::check_break() {
 }
 
 void Machine::idle() {
-  if (idle_handler_) idle_handler_();
+  if (idle_handler_)
+    idle_handler_();
+  else
+    input_ended_ = true;  // without a front end no input can ever come
 }
 
 void Machine::log_command(std::string_view line) {

@@ -10,10 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bios/bios.h"
 #include "platform/bus.h"
 #include "platform/dos/dos.h"
+#include "platform/io/clock.h"
+#include "platform/io/keyboard.h"
+#include "platform/io/mouse.h"
+#include "platform/io/printer.h"
+#include "platform/io/speaker.h"
+#include "platform/io/tablet.h"
+#include "platform/io/uart.h"
 #include "platform/shell/interpreter.h"
 #include "platform/shell/program.h"
+#include "platform/windows/services.h"
+#include "platform/vga/adapter.h"
 
 namespace platform {
 
@@ -22,6 +32,7 @@ struct MachineConfig {
   uint32_t free_memory = 600000;     // bytes free to a started program
   int max_exec_depth = 24;           // nested program starts before exec refuses
   std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS"; host time when empty
+  std::string windows_directory = "C:\\WINDOWS";  // what GetWindowsDirectory reports
 };
 
 class Machine {
@@ -73,10 +84,26 @@ class Machine {
   MemoryBus& memory() { return memory_; }
 
   // --- video (vga, bios) ---
+  // The display adapter (register level) and the BIOS services and data area.
+  vga::Adapter& vga() { return vga_; }
+  bios::Bios& bios() { return bios_; }
 
   // --- io devices ---
+  io::Clock& clock() { return clock_; }
+  io::Keyboard& keyboard() { return keyboard_; }
+  io::Mouse& mouse() { return mouse_; }
+  io::Uart& com1() { return com1_; }
+  io::Tablet& tablet() { return tablet_; }
+  io::Printer& printer() { return printer_; }
+  io::Speaker& speaker() { return speaker_; }
+  // The front end says no key will ever come again (a headless run whose input is used up).
+  // Waiting keyboard reads then stop waiting: CON reads give end of input. idle() sets it
+  // itself when no front end is installed.
+  void set_input_ended(bool ended) { input_ended_ = ended; }
+  bool input_ended() const { return input_ended_; }
 
   // --- windows services ---
+  windows::Services& windows() { return windows_; }
 
  private:
   // Each area wires its devices into the machine; defined beside the area's code.
@@ -96,6 +123,20 @@ class Machine {
   std::function<void(std::string_view)> console_sink_;
   std::function<void()> idle_handler_;
   std::function<void(std::string_view)> command_log_;
+  // io devices
+  io::Clock clock_;
+  io::Keyboard keyboard_;
+  io::Mouse mouse_;
+  io::Tablet tablet_;
+  io::Uart com1_;
+  io::Printer printer_;
+  io::Speaker speaker_;
+  bool input_ended_ = false;
+  // windows services
+  windows::Services windows_;
+  // video
+  vga::Adapter vga_;
+  bios::Bios bios_{*this};
 };
 
 }  // namespace platform

@@ -111,7 +111,7 @@ struct ResolvedPath {
 class Environment {
  public:
   std::optional<std::string> get(std::string_view name) const;  // exact name match
-  void set(std::string_view name, std::string_view value);       // empty value removes
+  void set(std::string_view name, std::string_view value);      // empty value removes
   void unset(std::string_view name);
   const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
 
@@ -142,7 +142,8 @@ class Dos {
   Status map_drive(char letter, const std::filesystem::path& host_dir);
   bool drive_mapped(int drive) const;  // 0 = A:
   std::optional<std::filesystem::path> drive_root(int drive) const;
-  // Free space reported for a drive instead of the host file system's.
+  // Free space reported for a drive instead of the host file system's. Writes that grow files
+  // on the drive use it up; what does not fit is not written (a short count, as on a full disk).
   void set_free_space_override(char letter, uint64_t bytes);
   DeviceHooks& devices() { return hooks_; }
 
@@ -158,7 +159,7 @@ class Dos {
 
   // --- files ---
   Result<uint16_t> create(std::string_view path, uint8_t attributes = 0);  // truncates
-  Result<uint16_t> create_new(std::string_view path);  // kFileExists when there
+  Result<uint16_t> create_new(std::string_view path);                      // kFileExists when there
   Result<uint16_t> open(std::string_view path, OpenMode mode);
   Status close(uint16_t handle);
   Result<uint32_t> read(uint16_t handle, void* buffer, uint32_t count);
@@ -173,11 +174,13 @@ class Dos {
   Status remove(std::string_view path);  // wildcards in the name part delete every match
   Status rename(std::string_view from, std::string_view to);
   Result<uint8_t> get_attributes(std::string_view path);
+  // Only the read-only bit is kept (as the host's write permission); hidden and system are not.
   Status set_attributes(std::string_view path, uint8_t attributes);
 
   // --- searching ---
   // A file matches unless it has hidden, system or directory bits that the mask lacks; the
-  // volume label only when the mask asks for it.
+  // volume label only when the mask asks for it. Results are taken when the search starts,
+  // sorted by name ("." and ".." first below the root); no drive has a volume label.
   Status find_first(std::string_view pattern, uint8_t mask, FindData& dta);
   Status find_next(FindData& dta);
 
@@ -192,10 +195,13 @@ class Dos {
   void end_program();    // closes the files the program left open, back to the parent's table
 
   // --- helpers for the layers above ---
+  // The last part may hold wildcards (such a path never exists). Errors: kInvalidDrive,
+  // kPathNotFound (a bad name, a missing directory, a path longer than DOS takes) and
+  // kAccessDenied (a host link that leads out of the drive).
   Result<ResolvedPath> resolve(std::string_view path) const;
   // Name as DOS makes it: upper case, name part cut to 8 and extension to 3 characters.
   static std::string canonical_name(std::string_view name);
-  static bool is_valid_name(std::string_view name);  // a valid 8.3 DOS name
+  static bool is_valid_name(std::string_view name);                      // a valid 8.3 DOS name
   static bool matches(std::string_view pattern, std::string_view name);  // "*.EXE", "EIN?.*"
 
  private:

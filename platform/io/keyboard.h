@@ -23,8 +23,13 @@ class Keyboard {
   std::optional<Key> pop();
   void flush();
   bool empty() const { return buffer_.empty(); }
+  size_t size() const { return buffer_.size(); }
   // Shift state byte as INT 16h 02h reports it (bit 0 right shift ... bit 3 Alt).
   uint8_t shift_state = 0;
+
+  // The scan code a DOS read owes after it returned 0 for an extended key; emptied by a
+  // flush along with the buffer.
+  std::optional<uint8_t> dos_pending_scan;
 
  private:
   std::deque<Key> buffer_;

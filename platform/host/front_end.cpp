@@ -1,0 +1,138 @@
+#include "platform/host/front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/headless.h"
+#include "platform/host/stop.h"
+#include "platform/host/window.h"
+#include "platform/machine.h"
+
+namespace platform::host {
+
+namespace {
+
+bool have_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+void warn(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "korvine-pc: %s\n", message.c_str());
+}
+
+}  // namespace
+
+std::string apply_screen_option(ScreenOptions& o, MachineConfig& config, const std::string& name,
+                                const std::string& value) {
+  if (name == "--keys") {
+    if (value.empty()) return "--keys expects a file name";
+    o.keys = value;
+  } else if (name == "--window") {
+    o.window = true;
+  } else if (name == "--snap-dir") {
+    if (value.empty()) return "--snap-dir expects a folder";
+    o.snap_dir = value;
+  } else if (name == "--printer") {
+    if (value.empty()) return "--printer expects a file name";
+    o.printer = value;
+  } else if (name == "--clock") {
+    if (!io::Clock::valid_start(value))
+      return "--clock expects \"YYYY-MM-DD HH:MM:SS\" between 1980 and 2099, got '" + value + "'";
+    config.clock = value;
+  } else if (name == "--mouse") {
+    if (value != "none" && value != "present")
+      return "--mouse expects none or present, got '" + value + "'";
+    o.mouse = value == "present";
+  } else if (name == "--tablet") {
+    io::TabletMode mode;
+    if (!io::Tablet::parse_mode(value, mode))
+      return "--tablet expects none, text or binary, got '" + value + "'";
+    o.tablet = mode;
+  } else {
+    return "unknown option '" + name + "'";
+  }
+  return "";
+}
+
+FrontEnd::FrontEnd() = default;
+FrontEnd::~FrontEnd() = default;
+
+bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string& program,
+                     std::string& error) {
+  machine_ = &machine;
+  if (o.keys && o.window) {
+    error = "--keys runs without a window; leave out one of --keys and --window";
+    return false;
+  }
+  if (o.mouse) machine.mouse().set_present(*o.mouse);
+  if (o.tablet) machine.tablet().set_mode(*o.tablet);
+  if (o.printer && !machine.printer().set_output(*o.printer)) {
+    error = machine.printer().error();
+    return false;
+  }
+  if (o.snap_dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*o.snap_dir, ec);
+    if (!std::filesystem::is_directory(*o.snap_dir, ec)) {
+      error = "cannot make the snapshot folder " + o.snap_dir->string();
+      return false;
+    }
+  }
+
+  const bool window = o.window || (!o.keys && have_display());
+  if (window) {
+    // The window's clock runs with host time.
+    machine.clock().start(machine.config().clock, true);
+    if (o.window) {
+      window_ = Window::open(machine, "korvine-pc", error);
+      return window_ != nullptr;
+    }
+    // Opened when the program first waits: a command that never waits needs no window.
+    machine.set_idle_handler([this] {
+      machine_->set_idle_handler(nullptr);
+      window_ = Window::open(*machine_, "korvine-pc", window_error_);
+      if (!window_) throw RunStopped(2, window_error_);
+      window_->on_idle();
+    });
+    return true;
+  }
+
+  std::vector<Step> steps;
+  if (o.keys) {
+    KeyScript script = load_key_script(*o.keys);
+    if (!script.ok()) {
+      error = o.keys->string() + ":";
+      const bool several = script.errors.size() > 1;
+      for (const std::string& e : script.errors) error += (several ? "\n  " : " ") + e;
+      return false;
+    }
+    steps = std::move(script.steps);
+  }
+  HeadlessOptions h;
+  if (o.snap_dir) h.snap_dir = *o.snap_dir;
+  h.script_given = o.keys.has_value();
+  h.program_name = [program] { return program; };
+  h.warn = warn;
+  headless_ = std::make_unique<HeadlessRunner>(machine, std::move(steps), std::move(h));
+  return true;
+}
+
+int FrontEnd::run(const std::function<void()>& program) {
+  int stopped = -1;
+  try {
+    program();
+  } catch (const RunStopped& e) {
+    warn(e.what());
+    stopped = e.exit_code();
+  }
+  if (headless_) headless_->final_snapshot();
+  if (window_) window_.reset();
+  return stopped;
+}
+
+}  // namespace platform::host

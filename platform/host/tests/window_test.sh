@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The window front end under a virtual X server: types a command line into the interactive
+# command interpreter with xdotool (umlaut included) and checks the file the command wrote.
+# Usage: window_test.sh PATH/TO/korvine-pc. Exits 77 (skipped) when no X server can start.
+set -u
+pc=${1:?usage: window_test.sh korvine-pc}
+skip() { echo "SKIPPED: $*"; exit 77; }
+command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (./run setup installs it)"
+command -v xdotool >/dev/null || skip "xdotool is not installed (./run setup installs it)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/c"
+printf 'KORVINE-PC PROGRAM COMMAND\r\n' >"$work/c/COMMAND.COM"
+
+cat >"$work/inside.sh" <<'INSIDE'
+set -u
+pc=$1 work=$2
+"$pc" --window --drive C="$work/c" --snap-dir "$work/snaps" 'C:\COMMAND.COM' \
+  >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+win=""
+for _ in $(seq 50); do
+  win=$(xdotool search --name korvine-pc 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/err.txt"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 0.3
+xdotool type --delay 20 'ECHO hällo> C:\OUT.TXT'
+xdotool key Return
+xdotool type --delay 20 'EXIT'
+xdotool key Return
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+  echo "FAIL: the program did not end"; kill $pid; exit 1
+fi
+wait $pid
+echo "exit code $?"
+INSIDE
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$pc" "$work" >"$work/log.txt" 2>&1
+rc=$?
+if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
+cat "$work/log.txt"
+[ $rc -eq 0 ] || { echo "FAIL: the window run failed"; cat "$work/err.txt" 2>/dev/null; exit 1; }
+expected=$(printf 'h\x84llo\r\n' | od -An -tx1)
+actual=$(od -An -tx1 "$work/c/OUT.TXT" 2>/dev/null)
+if [ "$expected" != "$actual" ]; then
+  echo "FAIL: OUT.TXT holds [$actual], expected [$expected]"
+  exit 1
+fi
+echo "PASS: the typed command line reached the program"

@@ -1,0 +1,537 @@
+#include "platform/shell/pkunzip.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
+
+namespace platform::shell {
+namespace {
+
+using dos::Dos;
+
+enum ExitCode : int {
+  kDone = 0,
+  kNotExtracted = 1,
+  kBadCommandLine = 2,
+  kDamaged = 3,
+  kWriteFailed = 4,
+  kArchiveNotFound = 9,
+};
+
+// Unicode code points of CP437 bytes 80h-FFh, for entry names stored as UTF-8.
+constexpr std::array<char16_t, 128> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
+    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// UTF-8 to CP437; nullopt when the text is not valid UTF-8 or holds a character CP437 lacks.
+std::optional<std::string> utf8_to_cp437(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0;
+    size_t len = 0;
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else {
+      return std::nullopt;  // nothing CP437 holds needs four bytes
+    }
+    if (i + len > s.size()) return std::nullopt;
+    for (size_t k = 1; k < len; ++k) {
+      auto b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    i += len;
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+      continue;
+    }
+    auto it = std::find(kCp437High.begin(), kCp437High.end(), static_cast<char16_t>(cp));
+    if (cp > 0xFFFF || it == kCp437High.end()) return std::nullopt;
+    out += static_cast<char>(0x80 + (it - kCp437High.begin()));
+  }
+  return out;
+}
+
+bool is_ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string upper_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::vector<std::string> split(std::string_view s, std::string_view separators) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : s) {
+    if (separators.find(c) != std::string_view::npos) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts.push_back(cur);
+  return parts;
+}
+
+std::string join_path(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (out.empty() || out.back() != '\\') out += '\\';
+  out += name;
+  return out;
+}
+
+std::string drive_root(int drive) {
+  return std::string(1, static_cast<char>('A' + drive)) + ":\\";
+}
+
+// An archive entry name as DOS components below the target, or the reason it is refused.
+struct EntryName {
+  std::vector<std::string> components;
+  bool directory = false;
+  const char* refusal = nullptr;
+};
+
+// Entry names use "/" (some archivers wrote "\"). A name that starts at a root, names a
+// drive or climbs with ".." would leave the target and is refused; every other component
+// becomes a DOS name.
+EntryName convert_entry_name(std::string_view name) {
+  EntryName e;
+  if (name.empty()) {
+    e.refusal = "empty name";
+    return e;
+  }
+  if (name.front() == '/' || name.front() == '\\') {
+    e.refusal = "absolute path";
+    return e;
+  }
+  if (name.find(':') != std::string_view::npos) {
+    e.refusal = "names a drive";
+    return e;
+  }
+  e.directory = name.back() == '/' || name.back() == '\\';
+  for (const std::string& part : split(name, "/\\")) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      e.components.clear();
+      e.refusal = "leaves the target directory";
+      return e;
+    }
+    std::string dos_name = Dos::canonical_name(part);
+    if (!Dos::is_valid_name(dos_name)) {
+      e.components.clear();
+      e.refusal = "not a valid DOS name";
+      return e;
+    }
+    e.components.push_back(dos_name);
+  }
+  if (e.components.empty() && !e.directory) e.refusal = "empty name";
+  return e;
+}
+
+// A file spec matches the entry's file name, or with a backslash in it the whole path
+// below the target, component by component.
+bool spec_matches(const std::vector<std::string>& spec, const std::vector<std::string>& comps) {
+  if (spec.size() == 1) return !comps.empty() && Dos::matches(spec[0], comps.back());
+  if (spec.size() != comps.size()) return false;
+  for (size_t i = 0; i < spec.size(); ++i)
+    if (!Dos::matches(spec[i], comps[i])) return false;
+  return true;
+}
+
+class Unpacker {
+ public:
+  explicit Unpacker(ProgramContext& context) : dos_(context.machine.dos()) {}
+
+  int run(const std::vector<std::string>& args);
+
+ private:
+  void say(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    dos_.write(1, line.data(), static_cast<uint32_t>(line.size()));
+  }
+  void raise(int code) { result_ = std::max(result_, code); }
+
+  bool load_archive(const std::string& path);
+  bool ensure_directory(int drive, const std::vector<std::string>& components, size_t count);
+  void extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const EntryName& name);
+  bool write_entry(zip_t* archive, zip_uint64_t index, const std::string& dir,
+                   const std::string& shown, std::string& temp);
+
+  Dos& dos_;
+  bool overwrite_ = false;
+  int target_drive_ = 0;
+  std::vector<std::string> target_;   // components of the target directory
+  std::vector<char> data_;            // the whole archive
+  std::set<std::string> known_dirs_;  // directories made or found during this run
+  int result_ = kDone;
+};
+
+int Unpacker::run(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  for (const std::string& a : args) {
+    if (a.size() > 1 && a[0] == '-') {
+      for (char c : a.substr(1)) {
+        if (c == 'o' || c == 'O') {
+          overwrite_ = true;
+        } else {
+          say("PKUNZIP: unknown option -" + std::string(1, c));
+          return kBadCommandLine;
+        }
+      }
+    } else {
+      words.push_back(a);
+    }
+  }
+  if (words.empty()) {
+    say("Usage: PKUNZIP [-o] archive[.ZIP] [target\\] [filespecs...]");
+    return kBadCommandLine;
+  }
+
+  std::string archive_path = upper_ascii(words[0]);
+  {
+    size_t base = archive_path.find_last_of("\\:");
+    base = base == std::string::npos ? 0 : base + 1;
+    if (archive_path.find('.', base) == std::string::npos) archive_path += ".ZIP";
+  }
+  auto archive_resolved = dos_.resolve(archive_path);
+  if (!archive_resolved.ok() || !archive_resolved.value.exists ||
+      archive_resolved.value.is_directory || archive_resolved.value.device != dos::Device::None) {
+    say("PKUNZIP: archive not found: " + archive_path);
+    return kArchiveNotFound;
+  }
+  archive_path = archive_resolved.value.dos_path();
+
+  // The second word is the target when it ends with "\" or ":" or names a directory.
+  size_t next = 1;
+  std::string target_text;
+  if (words.size() > 1) {
+    const std::string& w = words[1];
+    bool is_target = w.back() == '\\' || w.back() == ':';
+    if (!is_target) {
+      auto attrs = dos_.get_attributes(w);
+      is_target = attrs.ok() && (attrs.value & dos::kDirectory);
+    }
+    if (is_target) {
+      target_text = w;
+      next = 2;
+    }
+  }
+  if (target_text.empty()) {
+    target_drive_ = dos_.current_drive();
+    auto cwd = dos_.current_directory(target_drive_);
+    if (!cwd.ok()) {
+      say("PKUNZIP: no current directory on drive " + drive_root(target_drive_));
+      return kWriteFailed;
+    }
+    target_text = drive_root(target_drive_) + cwd.value;
+  }
+  // "C:\DIR\" names the directory C:\DIR; "\" and "C:\" stay the root.
+  if (target_text.size() > 1 && target_text.back() == '\\' &&
+      target_text[target_text.size() - 2] != ':')
+    target_text.pop_back();
+  auto target = dos_.resolve(target_text);
+  if (!target.ok() || target.value.device != dos::Device::None ||
+      (target.value.exists && !target.value.is_directory)) {
+    say("PKUNZIP: invalid target directory: " + target_text);
+    return kWriteFailed;
+  }
+  target_drive_ = target.value.drive;
+  target_ = target.value.components;
+  if (!ensure_directory(target_drive_, target_, target_.size())) {
+    say("PKUNZIP: cannot create target directory: " + target.value.dos_path());
+    return kWriteFailed;
+  }
+
+  std::vector<std::vector<std::string>> specs;
+  for (size_t i = next; i < words.size(); ++i) specs.push_back(split(upper_ascii(words[i]), "\\"));
+  std::vector<bool> spec_used(specs.size(), false);
+
+  if (!load_archive(archive_path)) return result_;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data_.data(), data_.size(), 0, &error);
+  zip_t* archive =
+      source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  if (!archive) {
+    say("PKUNZIP: damaged archive or not a ZIP file: " + archive_path + " (" +
+        zip_error_strerror(&error) + ")");
+    if (source) zip_source_free(source);
+    zip_error_fini(&error);
+    return kDamaged;
+  }
+  zip_error_fini(&error);
+
+  say("Archive: " + archive_path);
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const char* raw_c = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char* strict_c = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    if (!raw_c || !strict_c || zip_stat_index(archive, index, 0, &st) != 0) {
+      say("PKUNZIP: damaged entry " + std::to_string(i + 1) + " in " + archive_path);
+      raise(kDamaged);
+      continue;
+    }
+    // A raw name equal to its strict (UTF-8) reading is UTF-8 already; otherwise it is CP437.
+    std::string raw = raw_c;
+    std::string name = raw;
+    if (!is_ascii(raw) && raw == strict_c) {
+      auto converted = utf8_to_cp437(raw);
+      if (!converted) {
+        say("  Refused: " + raw + " (not a valid DOS name)");
+        raise(kNotExtracted);
+        continue;
+      }
+      name = *converted;
+    }
+    EntryName entry = convert_entry_name(name);
+    if (entry.refusal) {
+      say("  Refused: " + name + " (" + entry.refusal + ")");
+      raise(kNotExtracted);
+      continue;
+    }
+    if (!specs.empty()) {
+      if (entry.directory) continue;  // folders of matching files are made with them
+      bool selected = false;
+      for (size_t s = 0; s < specs.size(); ++s) {
+        if (spec_matches(specs[s], entry.components)) {
+          selected = true;
+          spec_used[s] = true;
+        }
+      }
+      if (!selected) continue;
+    }
+    extract(archive, index, st, entry);
+  }
+  zip_discard(archive);
+
+  for (size_t s = 0; s < specs.size(); ++s) {
+    if (!spec_used[s]) {
+      say("PKUNZIP: no entry matches " + words[next + s]);
+      raise(kNotExtracted);
+    }
+  }
+  return result_;
+}
+
+bool Unpacker::load_archive(const std::string& path) {
+  auto opened = dos_.open(path, dos::OpenMode::Read);
+  if (!opened.ok()) {
+    say("PKUNZIP: cannot open archive " + path + " (DOS error " + std::to_string(opened.error) +
+        ")");
+    raise(opened.error == dos::kFileNotFound ? kArchiveNotFound : kDamaged);
+    return false;
+  }
+  uint16_t h = opened.value;
+  auto size = dos_.seek(h, 0, dos::SeekFrom::End);
+  dos_.seek(h, 0, dos::SeekFrom::Start);
+  bool ok = size.ok();
+  if (ok) {
+    data_.resize(size.value);
+    uint32_t done = 0;
+    while (ok && done < size.value) {
+      auto got = dos_.read(h, data_.data() + done, size.value - done);
+      ok = got.ok() && got.value > 0;
+      if (ok) done += got.value;
+    }
+  }
+  dos_.close(h);
+  if (!ok || data_.empty()) {
+    say("PKUNZIP: cannot read archive " + path);
+    raise(kDamaged);
+    return false;
+  }
+  return true;
+}
+
+// Makes the first `count` components below the drive's root exist as directories.
+bool Unpacker::ensure_directory(int drive, const std::vector<std::string>& components,
+                                size_t count) {
+  std::string path = drive_root(drive);
+  for (size_t i = 0; i < count; ++i) {
+    path = join_path(path, components[i]);
+    if (known_dirs_.count(path)) continue;
+    auto attrs = dos_.get_attributes(path);
+    if (attrs.ok()) {
+      if (!(attrs.value & dos::kDirectory)) return false;
+    } else if (!dos_.make_directory(path).ok()) {
+      return false;
+    }
+    known_dirs_.insert(path);
+  }
+  return true;
+}
+
+void Unpacker::extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                       const EntryName& entry) {
+  std::vector<std::string> full = target_;
+  full.insert(full.end(), entry.components.begin(), entry.components.end());
+  std::string final_path = drive_root(target_drive_);
+  for (const std::string& c : full) final_path = join_path(final_path, c);
+
+  if (entry.directory) {
+    if (!ensure_directory(target_drive_, full, full.size())) {
+      say("  Cannot create directory: " + final_path);
+      raise(kWriteFailed);
+    }
+    return;
+  }
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+    say("  Refused: " + final_path + " (encrypted)");
+    raise(kNotExtracted);
+    return;
+  }
+  const char* verb = nullptr;
+  if (st.comp_method == ZIP_CM_STORE) verb = "  Extracting: ";
+  if (st.comp_method == ZIP_CM_DEFLATE) verb = "  Inflating: ";
+  if (!verb) {
+    say("  Refused: " + final_path + " (unsupported compression method)");
+    raise(kNotExtracted);
+    return;
+  }
+  if (!ensure_directory(target_drive_, full, full.size() - 1)) {
+    say("  Cannot create directory for: " + final_path);
+    raise(kWriteFailed);
+    return;
+  }
+  auto existing = dos_.get_attributes(final_path);
+  if (existing.ok()) {
+    if (existing.value & dos::kDirectory) {
+      say("  Refused: " + final_path + " (a directory of that name exists)");
+      raise(kWriteFailed);
+      return;
+    }
+    if (!overwrite_) {
+      say("  Skipping: " + final_path);
+      return;
+    }
+  }
+
+  say(verb + final_path);
+  std::string dir = drive_root(target_drive_);
+  for (size_t i = 0; i + 1 < full.size(); ++i) dir = join_path(dir, full[i]);
+  std::string temp;
+  if (!write_entry(archive, index, dir, final_path, temp)) {
+    if (!temp.empty()) dos_.remove(temp);
+    return;
+  }
+  // The finished file takes its name only now, after its CRC matched.
+  if (existing.ok() && !dos_.remove(final_path).ok()) {
+    say("  Cannot replace: " + final_path);
+    dos_.remove(temp);
+    raise(kWriteFailed);
+    return;
+  }
+  if (!dos_.rename(temp, final_path).ok()) {
+    say("  Cannot write: " + final_path);
+    dos_.remove(temp);
+    raise(kWriteFailed);
+  }
+}
+
+// Writes entry `index` to a fresh temporary file in `dir`; `temp` names it once created.
+bool Unpacker::write_entry(zip_t* archive, zip_uint64_t index, const std::string& dir,
+                           const std::string& shown, std::string& temp) {
+  uint16_t handle = 0;
+  for (int n = 0;; ++n) {
+    char name[24];
+    std::snprintf(name, sizeof name, "PKUZ%04X.TMP", n);
+    auto created = dos_.create_new(join_path(dir, name));
+    if (created.ok()) {
+      handle = created.value;
+      temp = join_path(dir, name);
+      break;
+    }
+    if (created.error != dos::kFileExists || n == 0xFFFF) {
+      say("  Cannot write: " + shown + " (DOS error " + std::to_string(created.error) + ")");
+      raise(kWriteFailed);
+      return false;
+    }
+  }
+  zip_file_t* file = zip_fopen_index(archive, index, 0);
+  if (!file) {
+    say("  Damaged entry: " + shown + " (" + zip_strerror(archive) + ")");
+    dos_.close(handle);
+    raise(kDamaged);
+    return false;
+  }
+  std::vector<char> buffer(1 << 16);
+  bool ok = true;
+  for (;;) {
+    zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+    if (got < 0) {
+      zip_error_t* e = zip_file_get_error(file);
+      if (zip_error_code_zip(e) == ZIP_ER_CRC)
+        say("  CRC error: " + shown);
+      else
+        say("  Damaged entry: " + shown + " (" + zip_error_strerror(e) + ")");
+      raise(kDamaged);
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    auto written = dos_.write(handle, buffer.data(), static_cast<uint32_t>(got));
+    if (!written.ok() || written.value != static_cast<uint32_t>(got)) {
+      say("  Cannot write: " + shown +
+          (written.ok() || written.error == dos::kDiskFull
+               ? std::string(" (disk full)")
+               : " (DOS error " + std::to_string(written.error) + ")"));
+      raise(kWriteFailed);
+      ok = false;
+      break;
+    }
+  }
+  zip_fclose(file);
+  if (!dos_.close(handle).ok() && ok) {
+    say("  Cannot write: " + shown);
+    raise(kWriteFailed);
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int pkunzip_main(ProgramContext& context) {
+  Unpacker unpacker(context);
+  return unpacker.run(context.args());
+}
+
+}  // namespace platform::shell
