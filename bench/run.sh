@@ -75,3 +75,6 @@ host=$(timed "$fresh" unzip -o -q "$tmp/zip/ARC.ZIP" -d "$tmp/dst")
 report "PKUNZIP -o (2,000 files, 100 MB)" "$ours" "$host" 1.3
 
 "$lookup" "$tmp/lookup"
+
+# The window's processor time while a program waits for a key.
+KORVINE_BUILD=$build "$here/window_idle.sh"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# (c) The processor time a program waiting for a key takes in the window: korvine-pc runs
+# The processor time a program waiting for a key takes in the window: korvine-pc runs
 # PAUSE in a window under a virtual X server, and its user and system time over 5 seconds is
 # given as a share of one core (goal: at most 2 %).
 #   KORVINE_BUILD  build folder (default: build)

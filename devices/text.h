@@ -54,8 +54,9 @@ void home_text_cursor(const GraphicsContext& g);
 // write mode 2 and the bit-mask register selected.
 void draw_margin_rows(const GraphicsContext& g, uint16_t offset, bool opaque);
 
-// The library's own 8x8 font: 256 glyphs, 8 bytes each from the top, bit 7 leftmost.
-extern const std::array<uint8_t, 2048> kOwnFont8;
+// The library's own 8x8 font (OwnFont8): 256 glyphs, 8 bytes each from the top, bit 7
+// leftmost.
+const std::array<uint8_t, 2048>& own_font8();
 // The logo mark: 18 rows of 3 bytes, most significant bit leftmost.
 extern const std::array<uint8_t, 54> kLogoMark;
 

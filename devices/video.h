@@ -34,7 +34,8 @@ void copy_video_page(const GraphicsContext& g, const int16_t& direction);
 void save_screen_file(const GraphicsContext& g, const int16_t& n, const int16_t& c1,
                       const int16_t& row, const int16_t& c2, const int16_t& rows);
 // Reads such a file back into the same rows; a missing file leaves the screen unchanged, and
-// a short file restores only the planes it holds whole.
+// a short file ends the transfer in the plane where it ends. A digit outside 0-9, or a band
+// that does not lie inside the 64 KB plane, does nothing (both routines).
 void load_screen_file(const GraphicsContext& g, const int16_t& n, const int16_t& c1,
                       const int16_t& row, const int16_t& c2, const int16_t& rows);
 

@@ -1,6 +1,7 @@
 #include "launcher/programs.h"
 
 #include "platform/shell/pkunzip.h"
+#include "tools/cmdlaunch/cmdlaunch.h"
 #include "tools/memprobe/memprobe.h"
 #include "tools/pathrecord/pathrecord.h"
 #include "tools/textmode/textmode.h"
@@ -17,7 +18,7 @@ void register_programs(platform::shell::ProgramRegistry& registry) {
   registry.add("PALVENT", tools::pathrecord::main);
   registry.add("TEXTMODE", tools::textmode::main);
   registry.add("TOVRIN", tools::winsetup::main);
-  // CMDLAUNCH: to be registered here once tools/cmdlaunch has its entry point.
+  registry.add("CMDLAUNCH", tools::cmdlaunch::main);
 }
 
 }  // namespace launcher

@@ -39,7 +39,7 @@ constexpr CharKey kPunct[] = {
     {0x34, '.', '>', -1, 0x34},
     {0x35, '/', '?', -1, 0x35},
     {0x39, ' ', ' ', 0x20, 0x39},
-    // German letters on their keys of the German layout; Alt+ß is Alt on the ß key.
+    // German letters on their keys of the German layout; Alt+sharp s is Alt on its key.
     {0x28, 0x84, 0x8E, -1, 0x28},
     {0x27, 0x94, 0x99, -1, 0x27},
     {0x1A, 0x81, 0x9A, -1, 0x1A},

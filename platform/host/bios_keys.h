@@ -1,8 +1,9 @@
 // The BIOS keys (scan code and CP437 character, as INT 16h reads them) of characters, named
 // keys and their Alt, Ctrl and Shift combinations. Letters, digits and punctuation sit on the
 // keys of the US layout, whose scan codes the programs' hotkey tables assume; the German
-// letters sit on their keys of the German layout (ä 28h, ö 27h, ü 1Ah, ß 0Ch, capitals on the
-// same keys); any other CP437 character comes with scan code 0, as an Alt+keypad entry does.
+// letters sit on their keys of the German layout (a-umlaut 28h, o-umlaut 27h, u-umlaut 1Ah,
+// sharp s 0Ch, the capitals on the same keys); any other CP437 character comes with scan
+// code 0, as an Alt+keypad entry does.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ enum class Modifier { None, Shift, Ctrl, Alt };
 // The key that types the character.
 io::Key key_for_char(uint8_t cp437);
 // The character's key pressed with a modifier; nullopt when the BIOS has no code for it
-// (Ctrl+1, Alt+é, ...).
+// (Ctrl+1, Alt+e-acute, ...).
 std::optional<io::Key> char_key(uint8_t cp437, Modifier mod);
 // Enter Esc Tab Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del F1-F10, in any
 // letter case, with a modifier; nullopt for another name.

@@ -84,7 +84,6 @@ struct Window::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
-  bool audio_subsystem = false;
   std::vector<uint32_t> pixels;
   uint64_t shown_generation = 0;
   bool dirty = true;  // the window needs a frame whatever the picture (exposed, resized)
@@ -98,11 +97,10 @@ struct Window::Impl {
   ~Impl() {
     machine.speaker().set_sink(nullptr);
     if (audio) SDL_CloseAudioDevice(audio);
-    if (audio_subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();  // also ends SDL's session-bus connection
   }
 
   // The 4:3 area of the window the picture fills.
@@ -258,7 +256,6 @@ struct Window::Impl {
 
   void open_audio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the speaker stays silent
-    audio_subsystem = true;
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;

@@ -378,15 +378,29 @@ int Interpreter::command_main(std::string_view tail) {
     while (i < tail.size() && !is_blank(tail[i]) && tail[i] != '/') ++i;
   }
   exit_requested_ = false;
+  int last = -1;
   while (!exit_requested_) {
     out(prompt());
+    // Typed lines are shown as they are typed; lines from a file are not.
+    auto dev = machine_.dos().handle_device(0);
+    bool console = dev.ok() && dev.value == dos::Device::Con;
     std::string line;
     int c = read_key();
+    if (c == '\n' && last == '\r') c = read_key();  // the LF of a CR LF pair
     if (c < 0 || c == kCtrlZ) break;
     while (c >= 0 && c != '\r' && c != '\n' && c != kCtrlZ) {
-      line += static_cast<char>(c);
+      if (c == '\b') {
+        if (!line.empty()) {
+          line.pop_back();
+          if (console) out("\b \b");
+        }
+      } else {
+        line += static_cast<char>(c);
+        if (console) out(std::string(1, static_cast<char>(c)));
+      }
       c = read_key();
     }
+    last = c;
     out("\r\n");
     run_line(line);
     if (c < 0 || c == kCtrlZ) break;

@@ -13,6 +13,13 @@
 namespace platform::host {
 namespace {
 
+HeadlessOptions named(const char* program, const std::filesystem::path& snap_dir) {
+  HeadlessOptions o;
+  o.snap_dir = snap_dir;
+  o.program_name = [program] { return std::string(program); };
+  return o;
+}
+
 std::vector<Step> script(const char* text) {
   KeyScript s = parse_key_script(text);
   EXPECT_TRUE(s.ok()) << s.errors.front();
@@ -78,7 +85,7 @@ TEST(Headless, ExpectWaitsForTheTextThenFails) {
   Machine m;
   m.bios().set_mode(0x10);
   HeadlessRunner runner(m, script("expect \"FERTIG\"\nkey Enter\nexpect \"NIE\"\n"),
-                        {.snap_dir = dir.path(), .program_name = [] { return "DEMO"; }});
+                        named("DEMO", dir.path()));
   // The program shows its text after 3 virtual seconds and polls the keyboard meanwhile.
   bool shown = false;
   while (m.keyboard().empty()) {
@@ -126,8 +133,7 @@ class WaitingProgram : public ::testing::Test {
 // A script used up while the program waits for a key ends the run with exit code 3, a
 // message naming the program and a final snapshot; the exception unwinds through exec.
 TEST_F(WaitingProgram, UsedUpScriptStopsTheRun) {
-  HeadlessRunner runner(m, script("type abc\nsnap middle"),
-                        {.snap_dir = dir.path(), .program_name = [] { return "WAITER"; }});
+  HeadlessRunner runner(m, script("type abc\nsnap middle"), named("WAITER", dir.path()));
   try {
     m.exec("C:\\WAITER.COM", "");
     FAIL() << "the run did not stop";

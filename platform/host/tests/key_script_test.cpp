@@ -20,6 +20,8 @@ struct KeyCase {
   std::vector<uint16_t> keys;
 };
 
+// Scripts are UTF-8: "\xC3\xA4" is the a-umlaut, "\xC3\x9F" the sharp s.
+
 // Every kind of key a script can name, with the BIOS key word INT 16h reads for it.
 TEST(KeyScript, KeysBecomeBiosKeyWords) {
   const KeyCase cases[] = {
@@ -51,8 +53,8 @@ TEST(KeyScript, KeysBecomeBiosKeyWords) {
       {"key Alt+Z", {0x2C00}},
       {"key Alt+1", {0x7800}},
       {"key Alt+0", {0x8100}},
-      {"key Alt+ß", {0x8200}},
-      {"key Alt+ä", {0x2800}},
+      {"key Alt+\xC3\x9F", {0x8200}},
+      {"key Alt+\xC3\xA4", {0x2800}},
       {"key Ctrl+C", {0x2E03}},
       {"key Ctrl+Enter", {0x1C0A}},
       {"key Ctrl+2", {0x0300}},
@@ -62,8 +64,9 @@ TEST(KeyScript, KeysBecomeBiosKeyWords) {
       {"key Alt++", {0x8300}},
       {"type 12", {0x0231, 0x0332}},
       {"type Zy", {0x2C5A, 0x1579}},
-      {"type äöüÄÖÜß", {0x2884, 0x2794, 0x1A81, 0x288E, 0x2799, 0x1A9A, 0x0CE1}},
-      {"type é", {0x0082}},
+      {"type \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F",
+       {0x2884, 0x2794, 0x1A81, 0x288E, 0x2799, 0x1A9A, 0x0CE1}},
+      {"type \xC3\xA9", {0x0082}},
       {"type a b   c", {0x1E61, 0x3920, 0x3062, 0x3920, 0x3920, 0x3920, 0x2E63}},
       {"type \"# \\\"x\\\\\"", {0x0423, 0x3920, 0x2822, 0x2D78, 0x2B5C}},
       {"type C:\\KORVINE  # the folder",
@@ -86,7 +89,7 @@ TEST(KeyScript, StepsCarryTheirArgumentsAndLineNumbers) {
       "  click RIGHT 10 20   # a click at a pixel\n"
       "wait 1.5\n"
       "snap menu-1\n"
-      "expect \"AUSWAHL für\"\n"
+      "expect \"AUSWAHL f\xC3\xBCr\"\n"
       "tablet 123 4567 5\n");
   ASSERT_TRUE(s.ok()) << s.errors[0];
   ASSERT_EQ(s.steps.size(), 7u);
@@ -130,7 +133,7 @@ TEST(KeyScript, ErrorsNameTheirLines) {
       {"key", "usage: key"},
       {"type", "type expects a text"},
       {"type \"open", "no closing quote"},
-      {"type ☃", "not in the DOS character set"},
+      {"type \xE2\x98\x83", "not in the DOS character set"},
       {"type \xC3", "not valid UTF-8"},
       {"mouse 640 10", "X must be a whole number from 0 to 639"},
       {"mouse 10", "usage: mouse X Y"},

@@ -102,7 +102,9 @@ TEST_F(ScreenText, SmallTextReadsBackWhereverItIsDrawn) {
     const std::string t = c.text;
     EXPECT_EQ(lines[c.row].substr(c.col, t.size()), t) << t;
     EXPECT_EQ(lines[c.row][c.col + t.size()], ' ') << t;
-    if (c.col > 0) EXPECT_EQ(lines[c.row][c.col - 1], ' ') << t;
+    if (c.col > 0) {
+      EXPECT_EQ(lines[c.row][c.col - 1], ' ') << t;
+    }
   }
 }
 

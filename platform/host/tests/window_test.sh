@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The window front end under a virtual X server: types a command line into the interactive
-# command interpreter with xdotool (umlaut included) and checks the file the command wrote.
+# command interpreter with xdotool on a German layout (umlaut and AltGr included) and checks the file the command wrote.
 # Usage: window_test.sh PATH/TO/korvine-pc. Exits 77 (skipped) when no X server can start.
 set -u
 pc=${1:?usage: window_test.sh korvine-pc}
 skip() { echo "SKIPPED: $*"; exit 77; }
 command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (./run setup installs it)"
 command -v xdotool >/dev/null || skip "xdotool is not installed (./run setup installs it)"
+
+# In a sanitizer build: the session-bus library SDL loads keeps a few allocations to the end,
+# which the leak checker would report as the program's.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -16,6 +20,8 @@ printf 'KORVINE-PC PROGRAM COMMAND\r\n' >"$work/c/COMMAND.COM"
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
 pc=$1 work=$2
+# A German keyboard: the umlaut and AltGr+sharp-s (the backslash) come from real keys.
+setxkbmap de 2>/dev/null || true
 "$pc" --window --drive C="$work/c" --snap-dir "$work/snaps" 'C:\COMMAND.COM' \
   >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!

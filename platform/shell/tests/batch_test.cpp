@@ -9,7 +9,6 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 
 struct BatchCase {
   const char* title;
@@ -183,7 +182,12 @@ TEST_F(BatchTest, InterpreterReadsCommandsFromStandardInputUntilExit) {
   write("C:\\CMDS.TXT", "ECHO a>OUT.TXT\r\nCD D:\r\nEXIT\r\nECHO b>>OUT.TXT\r\n");
   m_.shell().run_line("COMMAND < CMDS.TXT");
   EXPECT_EQ(read("C:\\OUT.TXT"), "a\r\n");
-  EXPECT_THAT(take_console(), HasSubstr("D:\\\r\n"));
+  EXPECT_EQ(take_console(), "C:\\>\r\nC:\\>\r\nD:\\\r\nC:\\>\r\n");
+
+  // At the keyboard the typed line is shown, and the end of input ends the interpreter.
+  keys_ = "ECHO k\bx\r";
+  EXPECT_TRUE(m_.exec("C:\\COMMAND.COM", "").ok());
+  EXPECT_EQ(take_console(), "C:\\>ECHO k\b \bx\r\nx\r\nC:\\>");
 }
 
 }  // namespace
