@@ -5,8 +5,8 @@
 
 namespace devices {
 
-void fill_rect(const GraphicsContext& g, const int16_t& x1_, const int16_t& y1_,
-               const int16_t& x2_, const int16_t& y2_, const int16_t& colour) {
+void fill_rect(const GraphicsContext& g, const int16_t& x1_, const int16_t& y1_, const int16_t& x2_,
+               const int16_t& y2_, const int16_t& colour) {
   int x1 = x1_, y1 = y1_, x2 = x2_, y2 = y2_;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);

@@ -23,9 +23,8 @@ void draw_line(const GraphicsContext& g, const int16_t& x1, const int16_t& y1, c
 void set_colors(const GraphicsContext& g, const int16_t& foreground, const int16_t& background);
 
 // Every pixel of colour old_colour inside the rectangle becomes new_colour.
-void recolor_rect(const GraphicsContext& g, const int16_t& x1, const int16_t& y1,
-                  const int16_t& x2, const int16_t& y2, const int16_t& old_colour,
-                  const int16_t& new_colour);
+void recolor_rect(const GraphicsContext& g, const int16_t& x1, const int16_t& y1, const int16_t& x2,
+                  const int16_t& y2, const int16_t& old_colour, const int16_t& new_colour);
 
 // Copies width x height pixels from top-left (sx, sy) to top-left (dx, dy), combining each
 // pixel with the target by op (low two bits: 0 replace, 1 AND, 2 OR, 3 XOR). Overlapping

@@ -56,7 +56,7 @@ constexpr uint16_t kVideoSegment = 0xA000;
 constexpr std::array<uint16_t, 6> kLineStyles = {0x0000, 0xFFFF, 0xCCCC, 0xFFF0, 0xFF00, 0xC7F8};
 
 // Attribute palette as a program starts: pixel value p shows DAC colour p, border black.
-constexpr std::array<uint8_t, 17> kInitialAttributePalette = {0, 1, 2,  3,  4,  5,  6,  7, 8,
+constexpr std::array<uint8_t, 17> kInitialAttributePalette = {0, 1,  2,  3,  4,  5,  6,  7, 8,
                                                               9, 10, 11, 12, 13, 14, 15, 0};
 
 struct GraphicsState {

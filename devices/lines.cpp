@@ -12,9 +12,9 @@ void plot_styled_pixel(const GraphicsContext& g, int x, int y, uint8_t colour) {
   g.machine.vga().write(at, colour);
 }
 
-void draw_line(const GraphicsContext& g, const int16_t& x1_, const int16_t& y1_,
-               const int16_t& x2_, const int16_t& y2_, const int16_t& colour_,
-               const int16_t& style, const int16_t& xor_) {
+void draw_line(const GraphicsContext& g, const int16_t& x1_, const int16_t& y1_, const int16_t& x2_,
+               const int16_t& y2_, const int16_t& colour_, const int16_t& style,
+               const int16_t& xor_) {
   if (style < 0 || style >= int(g.state.line_styles.size())) return;
   int x1 = x1_, y1 = y1_, x2 = x2_, y2 = y2_;
   if (x1 > x2) {

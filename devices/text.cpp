@@ -1,6 +1,7 @@
+#include "devices/text.h"
+
 #include <algorithm>
 
-#include "devices/text.h"
 #include "platform/machine.h"
 
 namespace devices {
@@ -68,8 +69,8 @@ void draw_aligned(const GraphicsContext& g, int y, int x, std::string_view text,
 
 // Glyph pixels one by one at any pixel position. glyph_at gives a glyph row's byte.
 template <class GlyphRow>
-void draw_at(const GraphicsContext& g, int y, int x, std::string_view text, int count,
-             bool opaque, GlyphRow glyph_row) {
+void draw_at(const GraphicsContext& g, int y, int x, std::string_view text, int count, bool opaque,
+             GlyphRow glyph_row) {
   if (count <= 0) return;
   platform::vga::Adapter& vga = g.machine.vga();
   const uint8_t fg = g.state.foreground, bg = g.state.background;
@@ -129,9 +130,8 @@ void rom8_at(const GraphicsContext& g, int y, int x, std::string_view text, int 
   if (count <= 0) return;
   uint32_t font = font_linear(g, false);
   platform::MemoryBus& memory = g.machine.memory();
-  draw_at(g, y, x, text, count, opaque, [&](uint8_t code, int row) {
-    return memory.read(font + code * 8u + uint32_t(row));
-  });
+  draw_at(g, y, x, text, count, opaque,
+          [&](uint8_t code, int row) { return memory.read(font + code * 8u + uint32_t(row)); });
 }
 
 void own8_at(const GraphicsContext& g, int y, int x, std::string_view text, int count,

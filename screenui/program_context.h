@@ -7,6 +7,7 @@
 #include <string>
 
 #include "devices/graphics_state.h"
+#include "devices/pointer.h"
 #include "runtime/files.h"
 #include "runtime/text_console.h"
 #include "screenui/shared_common.h"
@@ -25,6 +26,11 @@ struct FieldEngineStatics {};
 // name after the first look-up).
 struct HeaderModule {
   std::string remembered_name;
+};
+
+// The scroll bar's own word: the slider top of the bar drawn last (0 = none yet).
+struct ScrollBarModule {
+  int16_t remembered_top = 0;
 };
 
 // Draws the text console's cells with the 8x14 ROM font through the device primitives.
@@ -48,11 +54,14 @@ struct ProgramContext {
 
   platform::Machine& machine;
   devices::GraphicsState graphics;
+  // The software pointer's own words (colours, shape, the place of its saved bytes).
+  devices::SoftPointer soft_pointer;
   SharedCommon common;
   FrameServiceStatics frame;
   FieldEngineStatics field_engine;
   // The header words of the library's own module (a program module may keep its own).
   HeaderModule header;
+  ScrollBarModule scroll_bar;
 
   // Never null: the hooks of "no shell" until a shell installs its own.
   ShellHooks* shell = &no_shell;

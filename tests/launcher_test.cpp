@@ -33,7 +33,7 @@ std::string slurp(const fs::path& p) {
 
 // Runs a program with the given arguments, standard output and error caught in files.
 Outcome spawn(const std::string& program, const std::vector<std::string>& args,
-          const std::vector<std::string>& extra_env = {}) {
+              const std::vector<std::string>& extra_env = {}) {
   testsupport::TempDir io;
   fs::path out = io.path() / "out", err = io.path() / "err";
   posix_spawn_file_actions_t actions;
@@ -196,7 +196,7 @@ TEST_F(LauncherTest, DemoInstallsTheSampleTree) {
   std::string demo = std::string(KORVINE_SOURCE_DIR) + "/samples/demo.sh";
   fs::path work = tmp_.path() / "demo";
   Outcome r = spawn(demo, {},
-                {std::string("KORVINE_PC=") + KORVINE_PC, "KORVINE_DEMO_DIR=" + work.string()});
+                    {std::string("KORVINE_PC=") + KORVINE_PC, "KORVINE_DEMO_DIR=" + work.string()});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_THAT(r.out, HasSubstr("Unpacked D:\\KORVINE\\PROGRAMM.ZIP into C:\\KORVINE"));
   EXPECT_THAT(r.out, HasSubstr("Dieses Verzeichnis enthält"));

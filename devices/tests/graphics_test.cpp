@@ -22,13 +22,13 @@ struct Rect {
 
 TEST_F(GraphicsTest, FillRectPaintsExactlyItsPixels) {
   const Rect cases[] = {
-      {5, 5, 5, 5},   // one pixel
-      {3, 2, 5, 4},   // starts and ends inside one byte column, not at its edge
-      {3, 0, 20, 3},  // partial left byte, one whole byte, partial right byte
-      {8, 1, 23, 2},  // byte-aligned
-      {20, 9, 3, 2},  // corners reversed
-      {6, 3, 9, 3},   // two partial bytes and no whole one
-      {0, 0, 639, 0}, // a full scan line
+      {5, 5, 5, 5},    // one pixel
+      {3, 2, 5, 4},    // starts and ends inside one byte column, not at its edge
+      {3, 0, 20, 3},   // partial left byte, one whole byte, partial right byte
+      {8, 1, 23, 2},   // byte-aligned
+      {20, 9, 3, 2},   // corners reversed
+      {6, 3, 9, 3},    // two partial bytes and no whole one
+      {0, 0, 639, 0},  // a full scan line
   };
   for (const Rect& r : cases) {
     scramble(0, 0, 639, 12);
@@ -43,9 +43,8 @@ TEST_F(GraphicsTest, FillRectPaintsExactlyItsPixels) {
         int old = 0;
         for (int p = 3; p >= 0; --p)
           old = old << 1 | ((before[size_t(p)][size_t(y * 80 + x / 8)] & bit) ? 1 : 0);
-        ASSERT_EQ(pixel(x, y), inside ? 10 : old)
-            << "rect " << r.x1 << "," << r.y1 << "-" << r.x2 << "," << r.y2 << " at " << x << ","
-            << y;
+        ASSERT_EQ(pixel(x, y), inside ? 10 : old) << "rect " << r.x1 << "," << r.y1 << "-" << r.x2
+                                                  << "," << r.y2 << " at " << x << "," << y;
       }
     expect_default_state();
   }
@@ -83,8 +82,8 @@ TEST_F(LineTest, StylesRunFromTheLeftEndInBothDirections) {
   vga().clear_planes();
   draw_line(gfx, int16_t(7), int16_t(0), int16_t(0), int16_t(0), int16_t(1), int16_t(2),
             int16_t(0));
-  EXPECT_EQ(drawn(*this, 0, 10, 0, 0), (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {4, 0},
-                                                                       {5, 0}}));
+  EXPECT_EQ(drawn(*this, 0, 10, 0, 0),
+            (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {4, 0}, {5, 0}}));
 }
 
 TEST_F(LineTest, SlopedAndVerticalLinesStepAsExpected) {
@@ -123,8 +122,8 @@ TEST_F(LineTest, XorLineCombinesAndTwiceRestores) {
   draw_line(gfx, x1, y, x2, y, colour, style, xor_);
   for (int x = 0; x <= 90; ++x) ASSERT_EQ(pixel(x, 3), old[size_t(x)] ^ 5);
   draw_line(gfx, x1, y, x2, y, colour, style, xor_);
-  for (const auto& [a, b, c, d] : {std::array<int16_t, 4>{3, 50, 97, 2}, {97, 2, 3, 50},
-                                   {40, 0, 44, 59}})
+  for (const auto& [a, b, c, d] :
+       {std::array<int16_t, 4>{3, 50, 97, 2}, {97, 2, 3, 50}, {40, 0, 44, 59}})
     for (int i = 0; i < 2; ++i) draw_line(gfx, a, b, c, d, colour, int16_t(5), xor_);
   EXPECT_EQ(planes(), before);
   expect_default_state();
@@ -174,9 +173,9 @@ class CopyTest : public ScreenTest {
         int want = before[size_t(y * 201 + x)];
         if (x >= dx && x < dx + w && y >= dy && y < dy + h)
           want = combine(before[size_t((y - dy + sy) * 201 + x - dx + sx)], want, op);
-        ASSERT_EQ(pixel(x, y), want) << "copy " << sx << "," << sy << " to " << dx << "," << dy
-                                     << " " << w << "x" << h << " op " << op << " at " << x
-                                     << "," << y;
+        ASSERT_EQ(pixel(x, y), want)
+            << "copy " << sx << "," << sy << " to " << dx << "," << dy << " " << w << "x" << h
+            << " op " << op << " at " << x << "," << y;
       }
     expect_default_state();
   }
@@ -190,13 +189,13 @@ TEST_F(CopyTest, EveryShiftAndOpWithDownwardOverlap) {
 
 TEST_F(CopyTest, NarrowTargetsAndUpwardMoves) {
   const int cases[][6] = {
-      {3, 0, 5, 40, 20, 10},   // 2 right and 40 down
-      {10, 5, 66, 30, 1, 5},   // width 1
-      {17, 5, 66, 30, 3, 5},   // target inside one byte, not at its edge
-      {9, 5, 60, 30, 2, 4},    // target inside one byte at its right edge
-      {40, 30, 12, 4, 50, 20}, // upward and left
-      {40, 20, 34, 20, 30, 6}, // to the left on the same scan lines
-      {8, 0, 96, 50, 64, 9},   // byte-aligned
+      {3, 0, 5, 40, 20, 10},    // 2 right and 40 down
+      {10, 5, 66, 30, 1, 5},    // width 1
+      {17, 5, 66, 30, 3, 5},    // target inside one byte, not at its edge
+      {9, 5, 60, 30, 2, 4},     // target inside one byte at its right edge
+      {40, 30, 12, 4, 50, 20},  // upward and left
+      {40, 20, 34, 20, 30, 6},  // to the left on the same scan lines
+      {8, 0, 96, 50, 64, 9},    // byte-aligned
   };
   for (const auto& c : cases)
     for (int op : {0, 3, 5}) check_copy(c[0], c[1], c[2], c[3], c[4], c[5], op);

@@ -29,8 +29,7 @@ class ScreenTest : public ::testing::Test {
     return c;
   }
   void paint(int x, int y, int colour) {
-    vga().put_pixels(uint16_t(y * 80 + (x >> 3)), uint8_t(0x80 >> (x & 7)), uint8_t(colour),
-                     false);
+    vga().put_pixels(uint16_t(y * 80 + (x >> 3)), uint8_t(0x80 >> (x & 7)), uint8_t(colour), false);
   }
   // Every pixel of the area gets a colour from a fixed pseudo-random sequence, so that every
   // plane bit is tested.

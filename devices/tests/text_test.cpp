@@ -26,8 +26,8 @@ TEST_F(TextTest, ByteAlignedTextInBothFontsTransparentAndOpaque) {
     int16_t opaque;
     int16_t x;
   };
-  for (const Case& c : {Case{false, 0, 13}, Case{false, 1, 8}, Case{false, 1, 15},
-                        Case{true, 0, 8}, Case{true, 1, 12}}) {
+  for (const Case& c : {Case{false, 0, 13}, Case{false, 1, 8}, Case{false, 1, 15}, Case{true, 0, 8},
+                        Case{true, 1, 12}}) {
     scramble(0, 0, 100, 40);
     Planes before = planes();
     set_colors(gfx, int16_t(14), int16_t(1));
@@ -58,9 +58,8 @@ TEST_F(TextTest, ByteAlignedTextInBothFontsTransparentAndOpaque) {
           else if (c.opaque)
             want = 1;
         }
-        ASSERT_EQ(pixel(px, py), want)
-            << (c.tall ? "8x14" : "8x8") << " opaque " << c.opaque << " x " << c.x << " at "
-            << px << "," << py;
+        ASSERT_EQ(pixel(px, py), want) << (c.tall ? "8x14" : "8x8") << " opaque " << c.opaque
+                                       << " x " << c.x << " at " << px << "," << py;
       }
     expect_default_state();
   }
@@ -148,8 +147,8 @@ TEST_F(TextTest, CountsOfTheCountedForm) {
         bool painted = false;
         for (int x = 8 * cell; x < 8 * cell + 8; ++x)
           for (int dy = -3; dy <= 3; ++dy) painted |= pixel(x, y + dy) != 0;
-        EXPECT_EQ(painted, cell < c.cells) << "count " << c.count << " line " << y << " cell "
-                                           << cell;
+        EXPECT_EQ(painted, cell < c.cells)
+            << "count " << c.count << " line " << y << " cell " << cell;
       }
   }
 }

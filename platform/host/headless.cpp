@@ -1,5 +1,6 @@
 #include "platform/host/headless.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/host/cp437_text.h"
@@ -16,10 +17,15 @@ constexpr double kTickSeconds = 86400.0 / io::Clock::kTicksPerDay;
 HeadlessRunner::HeadlessRunner(Machine& machine, std::vector<Step> steps, HeadlessOptions options)
     : machine_(machine), steps_(std::move(steps)), options_(std::move(options)) {
   machine_.set_idle_handler([this] { on_idle(); });
+  // Headless, the speaker's tones are written to standard error instead of being played.
+  machine_.speaker().set_sink([](const io::Tone& t) {
+    std::fprintf(stderr, "korvine-pc: tone %.0f Hz %.2f s\n", t.frequency, t.seconds);
+  });
 }
 
 HeadlessRunner::~HeadlessRunner() {
   machine_.set_idle_handler(nullptr);
+  machine_.speaker().set_sink(nullptr);
 }
 
 void HeadlessRunner::advance(double seconds) {
