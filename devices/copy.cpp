@@ -40,12 +40,32 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
       mask_now = m;
     };
     int src_row = sy * kBytesPerLine, dst_row = dy * kBytesPerLine;
-    for (int r = 0; r < height; ++r, src_row += step, dst_row += step) {
+    auto edge = [&](int t) {
+      return uint8_t((t == first ? left : 0xFF) & (t == last ? right : 0xFF));
+    };
+    // One half of every target byte of a row, from the source byte columns - extra.
+    auto pass = [&](int src, int dst, uint8_t half, int extra) {
       for (int t = first; t <= last; ++t) {
-        uint8_t edge = 0xFF;
-        if (t == first) edge &= left;
-        if (t == last) edge &= right;
-        uint8_t part_low = low & edge, part_high = high & edge;
+        uint8_t m = half & edge(t);
+        if (!m) continue;
+        uint8_t byte = vga.read(uint16_t(src + t - columns - extra));
+        set_mask(m);
+        uint16_t target = uint16_t(dst + t);
+        vga.read(target);
+        vga.write(target, byte);
+      }
+    };
+    for (int r = 0; r < height; ++r, src_row += step, dst_row += step) {
+      if (sy != dy) {
+        // Source and target rows differ: all low halves, then all high halves.
+        pass(src_row, dst_row, low, 0);
+        if (shift) pass(src_row, dst_row, high, 1);
+        continue;
+      }
+      // The same scan line: both halves of a target byte before the next, so a move to the
+      // left reads every source byte before it is overwritten.
+      for (int t = first; t <= last; ++t) {
+        uint8_t part_low = low & edge(t), part_high = high & edge(t);
         uint16_t target = uint16_t(dst_row + t);
         uint8_t a = 0, b = 0;
         if (part_low) a = vga.read(uint16_t(src_row + t - columns));

@@ -39,8 +39,12 @@ void fill_rect(const GraphicsContext& g, const int16_t& x1_, const int16_t& y1_,
       gc_mask(g, 0xFF);
       uint32_t whole = uint32_t(last - first + 1);
       uint16_t at = uint16_t(y1 * kBytesPerLine + first);
-      for (int y = y1; y <= y2; ++y, at = uint16_t(at + kBytesPerLine))
-        vga.write_string(at, whole, 0xFF);
+      if (whole == kBytesPerLine) {  // full scan lines: the band is one run of bytes
+        vga.write_string(at, whole * uint32_t(y2 - y1 + 1), 0xFF);
+      } else {
+        for (int y = y1; y <= y2; ++y, at = uint16_t(at + kBytesPerLine))
+          vga.write_string(at, whole, 0xFF);
+      }
     }
   }
   gc_mask(g, 0xFF);

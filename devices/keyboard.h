@@ -2,7 +2,8 @@
 // keyboard buffer, and writing a character to the standard output.
 //
 // The byte results (flag, character, scan code) go into the low byte of the caller's
-// variable; its high byte is left as it was, so callers clear the variable first.
+// variable; its high byte is left as it was, so callers clear the variable first. A 32-bit
+// caller widens the 16-bit variable with its sign; cleared first, it then holds 0 to 255.
 //
 // A read that waits lets the front end work meanwhile; when the input has ended for good it
 // gives Ctrl-Z (1Ah) instead of waiting (key_read_bios: a zero key).

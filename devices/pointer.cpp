@@ -136,7 +136,8 @@ void draw_pointer(const GraphicsContext& g, SoftPointer& pointer, const int16_t&
   // Compose over the current background, off screen.
   pointer.transfer = {int16_t(px), int16_t(py), 0, kScratchLine, 16, 16, 0};
   pointer_block_copy(g, pointer);
-  const PointerShape& shape = kPointerShapes[pointer.shape_offset / 64];
+  const size_t index = pointer.shape_offset / 64u;
+  const PointerShape& shape = kPointerShapes[index < kPointerShapes.size() ? index : 0];
   draw_mask(g, shape.outline, pointer.outline_colour);
   draw_mask(g, shape.fill, pointer.fill_colour);
 

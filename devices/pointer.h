@@ -37,7 +37,8 @@ void init_pointer(const GraphicsContext& g, SoftPointer& pointer, const int16_t&
 // Selects shape n (1-15) for the following draws; another n changes nothing.
 void select_pointer_shape(const GraphicsContext& g, SoftPointer& pointer, const int16_t& n);
 
-// Removes the pointer from its last place and draws it with its top-left corner at (x, y).
+// Removes the pointer from its last place and draws it with its top-left corner at (x, y),
+// x and y from 0 (the callers keep the pointer on the screen).
 // Column 639 and scan line 349 are never drawn: near the right and bottom edges the pointer
 // shows only its columns left of x = 639 and its rows above y = 349.
 void draw_pointer(const GraphicsContext& g, SoftPointer& pointer, const int16_t& x,

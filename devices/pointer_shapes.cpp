@@ -234,9 +234,9 @@ constexpr PointerShape kHandOutline = shape({
 }  // namespace
 
 const PointerShapes kPointerShapes = {
-    kArrow,      kHourglassBox, kDoubleArrow, kCurvedArrow, kBarredRing,
-    kHourglass,  kHand,         kSlashedCircle, kUpArrow,   kArrow,
-    kArrow,      kArrow,        kArrow,       kArrow,       kHandOutline,
+    kArrow,     kHourglassBox, kDoubleArrow,   kCurvedArrow, kBarredRing,
+    kHourglass, kHand,         kSlashedCircle, kUpArrow,     kArrow,
+    kArrow,     kArrow,        kArrow,         kArrow,       kHandOutline,
 };
 
 }  // namespace devices
