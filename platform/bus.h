@@ -2,8 +2,10 @@
 // windows; the device primitives reach the hardware only through these.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -12,30 +14,79 @@ class PortBus {
  public:
   using In = std::function<uint8_t(uint16_t port)>;
   using Out = std::function<void(uint16_t port, uint8_t value)>;
-  // Claims ports first..last; later claims take precedence over earlier ones.
+  // The call form the bus dispatches through: a plain function and the device it serves.
+  using InFn = uint8_t (*)(void* device, uint16_t port);
+  using OutFn = void (*)(void* device, uint16_t port, uint8_t value);
+
+  PortBus() { pages_.fill(&floating_page()); }
+  PortBus(const PortBus&) = delete;
+  PortBus& operator=(const PortBus&) = delete;
+
+  // Claims ports first..last; later claims take precedence over earlier ones. A claim without
+  // an in (out) handler reads FFh (ignores writes) on its ports.
   void map(uint16_t first, uint16_t last, In in, Out out) {
-    ranges_.push_back({first, last, std::move(in), std::move(out)});
+    auto& held = functions_.emplace_back(std::make_unique<Functions>());
+    held->in = std::move(in);
+    held->out = std::move(out);
+    claim(first, last,
+          {held.get(), held->in ? &call_in : &floating_in, held->out ? &call_out : &ignore_out});
+  }
+  // The same with a plain function and its device, for devices whose ports are hot.
+  void map(uint16_t first, uint16_t last, void* device, InFn in, OutFn out) {
+    claim(first, last, {device, in ? in : &floating_in, out ? out : &ignore_out});
   }
   uint8_t in(uint16_t port) const {
-    for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
-      if (port >= it->first && port <= it->last) return it->in ? it->in(port) : 0xFF;
-    return 0xFF;  // nothing answers: the bus floats high
+    const Handler& h = (*pages_[port >> 8])[port & 0xFF];
+    return h.in(h.device, port);
   }
   void out(uint16_t port, uint8_t value) const {
-    for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
-      if (port >= it->first && port <= it->last) {
-        if (it->out) it->out(port, value);
-        return;
-      }
+    const Handler& h = (*pages_[port >> 8])[port & 0xFF];
+    h.out(h.device, port, value);
   }
 
  private:
-  struct Range {
-    uint16_t first, last;
+  struct Handler {
+    void* device;
+    InFn in;
+    OutFn out;
+  };
+  using Page = std::array<Handler, 256>;
+  struct Functions {
     In in;
     Out out;
   };
-  std::vector<Range> ranges_;
+
+  static uint8_t floating_in(void*, uint16_t) { return 0xFF; }  // nothing answers: high
+  static void ignore_out(void*, uint16_t, uint8_t) {}
+  static uint8_t call_in(void* f, uint16_t port) { return static_cast<Functions*>(f)->in(port); }
+  static void call_out(void* f, uint16_t port, uint8_t value) {
+    static_cast<Functions*>(f)->out(port, value);
+  }
+  static const Page& floating_page() {
+    static const Page page = [] {
+      Page p{};
+      p.fill({nullptr, &floating_in, &ignore_out});
+      return p;
+    }();
+    return page;
+  }
+
+  // Every port has its handler in a table of 256-port pages, so a port access is two loads
+  // and a call; pages nobody claims share the floating page.
+  void claim(uint16_t first, uint16_t last, Handler handler) {
+    for (uint32_t port = first; port <= last; ++port) {
+      std::unique_ptr<Page>& page = owned_[port >> 8];
+      if (!page) {
+        page = std::make_unique<Page>(floating_page());
+        pages_[port >> 8] = page.get();
+      }
+      (*page)[port & 0xFF] = handler;
+    }
+  }
+
+  std::array<const Page*, 256> pages_;
+  std::array<std::unique_ptr<Page>, 256> owned_;
+  std::vector<std::unique_ptr<Functions>> functions_;
 };
 
 // Real-mode memory: linear addresses (segment * 16 + offset) below 1 MB. Devices claim windows

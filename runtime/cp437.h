@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace runtime {
 
 // How bytes 00h-1Fh and 7Fh convert: as the control characters they are (logs, console
 // streams: CR LF stays CR LF) or as the glyphs the adapter shows for them (screen text).
-enum class Controls { Keep, Glyphs };
+using Controls = platform::cp437::Controls;
 
 // The Unicode code point of a CP437 byte.
 char32_t cp437_to_unicode(uint8_t byte, Controls controls = Controls::Keep);

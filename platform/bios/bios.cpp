@@ -38,12 +38,10 @@ Bios::Bios(Machine& machine) : machine_(machine) {
 void Bios::attach() {
   vga::Adapter& vga = machine_.vga();
   vga.set_text_font(kFont8x14);
-  auto in = [&vga](uint16_t port) { return vga.port_in(port); };
-  auto out = [&vga](uint16_t port, uint8_t value) { vga.port_out(port, value); };
   PortBus& ports = machine_.ports();
-  ports.map(0x3C0, 0x3CF, in, out);
-  ports.map(0x3D4, 0x3D5, in, out);
-  ports.map(0x3DA, 0x3DA, in, out);
+  ports.map(0x3C0, 0x3CF, &vga, &vga::Adapter::bus_in, &vga::Adapter::bus_out);
+  ports.map(0x3D4, 0x3D5, &vga, &vga::Adapter::bus_in, &vga::Adapter::bus_out);
+  ports.map(0x3DA, 0x3DA, &vga, &vga::Adapter::bus_in, &vga::Adapter::bus_out);
 
   MemoryBus& memory = machine_.memory();
   memory.map(

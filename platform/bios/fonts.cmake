@@ -10,7 +10,8 @@ foreach(f ${font8} ${font14})
   endif()
 endforeach()
 
-add_executable(bios_font_tool ${CMAKE_CURRENT_SOURCE_DIR}/bios/fontgen/font_tool.cpp)
+add_executable(bios_font_tool ${CMAKE_CURRENT_SOURCE_DIR}/bios/fontgen/font_tool.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/cp437.cpp)
 target_link_libraries(bios_font_tool PRIVATE PkgConfig::KORVINE_ZLIB)
 
 set(fonts_cpp ${CMAKE_CURRENT_BINARY_DIR}/bios_fonts.cpp)

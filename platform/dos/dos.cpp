@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dos/dos_internal.h"
 
@@ -23,10 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long after its last change a host folder's listing is not trusted: a change within the
-// file system's time granularity may leave the folder's modification time unchanged. Two
-// seconds cover the coarsest common file systems.
+// How long after its last change the listing of a host folder that the kernel does not watch
+// for us is not trusted: a change within the file system's time granularity may leave the
+// folder's modification time unchanged. Two seconds cover the coarsest common file systems.
 constexpr int64_t kStampGranularityNs = 2'000'000'000;
+
+// The changes to a watched folder that touch its names, and the kinds of them we tell apart.
+constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kWatchMask = kNameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // Longest directory path DOS keeps, with the leading backslash and without the drive.
 constexpr size_t kMaxDirPath = 64;
@@ -126,8 +132,37 @@ struct FolderListing {
   int64_t listed_at = 0;
   ino_t inode = 0;
   dev_t device = 0;
+  int watch = -1;      // the kernel's watch of the folder, -1 when it is not watched
+  bool stale = false;  // the kernel reported a change we did not make
   std::unordered_map<std::string, HostEntry> entries;
+  std::unordered_set<std::string> hidden;  // DOS names of host names that differ only in case
 };
+
+// A change the DOS made to the names of a host folder: `kind` is the kernel's report of it
+// (IN_CREATE, IN_DELETE, IN_MOVED_FROM or IN_MOVED_TO).
+struct NameChange {
+  fs::path dir;
+  std::string host_name;
+  uint32_t kind = 0;
+  unsigned char type = DT_UNKNOWN;  // of an added entry
+};
+
+// A kernel report the DOS expects from a change of its own.
+struct OwnEvent {
+  int watch = -1;
+  uint32_t kind = 0;
+  std::string_view name;
+  bool seen = false;
+};
+
+// The DOS name of a host name; nothing when DOS cannot see it.
+std::optional<std::string> dos_key(std::string_view host_name) {
+  const auto cp = detail::host_to_cp437(host_name);
+  if (!cp) return std::nullopt;
+  std::string key = detail::dos_upper(*cp);
+  if (!Dos::is_valid_name(key)) return std::nullopt;
+  return key;
+}
 
 struct Parsed {
   int drive = 0;
@@ -202,8 +237,85 @@ struct Dos::Impl {
     return -1;
   }
 
-  // The listing of a host folder, re-read when the folder changed or changed too recently
-  // for its modification time to tell.
+  // Reports of the kernel on the names of the cached folders: -2 before the first use, -1
+  // when the host gives none (every folder then goes by its modification time alone).
+  mutable int notify_fd = -2;
+  mutable std::unordered_map<int, std::vector<std::string>> watched;  // watch -> folder keys
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (notify_fd >= 0) ::close(notify_fd);
+  }
+
+  int add_watch(const fs::path& dir) const {
+    if (notify_fd == -2) notify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notify_fd < 0) return -1;
+    const int wd = ::inotify_add_watch(notify_fd, dir.c_str(), kWatchMask);
+    if (wd < 0) return -1;  // out of watches: this folder goes by its time alone
+    auto& keys = watched[wd];
+    if (std::find(keys.begin(), keys.end(), dir.native()) == keys.end())
+      keys.push_back(dir.native());
+    return wd;
+  }
+
+  // Takes every report the kernel has queued. A report that is one of `own` (the changes the
+  // DOS just made) is marked seen; any other marks the listings of its folder stale.
+  void drain(std::vector<OwnEvent>* own = nullptr) const {
+    if (notify_fd < 0) return;
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      const ssize_t n = ::read(notify_fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // EAGAIN: nothing more is queued
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) {  // reports were lost: nothing is known any more
+          for (auto& entry : cache) entry.second.stale = true;
+          continue;
+        }
+        const uint32_t kind = e->mask & kNameEvents;
+        const std::string_view name = e->len ? std::string_view(e->name) : std::string_view();
+        bool mine = false;
+        if (own && kind) {
+          for (OwnEvent& o : *own) {
+            if (!o.seen && o.watch == e->wd && o.kind == kind && o.name == name) {
+              o.seen = mine = true;
+              break;
+            }
+          }
+        }
+        if (mine) continue;
+        auto w = watched.find(e->wd);
+        if (w == watched.end()) continue;
+        for (const std::string& key : w->second) {
+          auto it = cache.find(key);
+          if (it != cache.end() && it->second.watch == e->wd) it->second.stale = true;
+        }
+        if (e->mask & IN_IGNORED) watched.erase(w);  // the watch is gone
+      }
+    }
+  }
+
+  // The listing of a host folder, re-read when it may have changed.
+  //
+  // A watched folder: the kernel queues a report of every change to the folder's names, by
+  // any process, before the call that makes it returns, and every lookup first takes what is
+  // queued. A listing without a report against it is therefore current, however coarse the
+  // folder's time stamps are: a host change in the same clock tick as one of ours is still
+  // seen. The DOS's own changes edit the listing in place (own_changes) instead of dropping
+  // it, so writing many files into a folder does not read it again for every file.
+  //
+  // A folder that is not watched (the host has no such reports, or no watch is left) is
+  // trusted only while its modification time and inode stay the same and the listing was
+  // read more than the coarsest time granularity after the folder last changed; the DOS's own
+  // changes drop its listing.
+  //
+  // The time and inode are compared for watched folders too: they catch what the kernel does
+  // not report, such as a folder shared over the network that changed on another machine.
+  // Callers take the kernel's reports first (walk does).
   const FolderListing* listing(const fs::path& dir) const {
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
@@ -211,38 +323,81 @@ struct Dos::Impl {
     auto it = cache.find(dir.native());
     if (it != cache.end()) {
       const FolderListing& l = it->second;
-      if (l.mtime == mtime && l.inode == st.st_ino && l.device == st.st_dev &&
-          l.listed_at - l.mtime > kStampGranularityNs)
+      if (!l.stale && l.mtime == mtime && l.inode == st.st_ino && l.device == st.st_dev &&
+          (l.watch >= 0 || l.listed_at - l.mtime > kStampGranularityNs))
         return &l;
     }
     FolderListing fresh;
-    fresh.listed_at = now_ns();  // before reading, so later changes show in the mtime
+    fresh.watch = add_watch(dir);  // before reading, so later changes are reported
+    fresh.listed_at = now_ns();    // before reading, so later changes show in the mtime
     fresh.mtime = mtime;
     fresh.inode = st.st_ino;
     fresh.device = st.st_dev;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return nullptr;
-    std::vector<std::string> collided;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view host_name = e->d_name;
       if (host_name == "." || host_name == "..") continue;
-      const auto cp = detail::host_to_cp437(host_name);
-      if (!cp) continue;
-      std::string key = detail::dos_upper(*cp);
-      if (!is_valid_name(key)) continue;
+      auto key = dos_key(host_name);
+      if (!key) continue;
       auto [pos, added] =
-          fresh.entries.try_emplace(key, HostEntry{std::string(host_name), e->d_type});
-      if (!added) collided.push_back(key);
+          fresh.entries.try_emplace(*key, HostEntry{std::string(host_name), e->d_type});
+      if (!added) fresh.hidden.insert(std::move(*key));
     }
     ::closedir(d);
     // Names that differ only in case would be one DOS name: neither is visible.
-    for (const auto& k : collided) fresh.entries.erase(k);
+    for (const auto& k : fresh.hidden) fresh.entries.erase(k);
     auto& slot = cache[dir.native()];
     slot = std::move(fresh);
     return &slot;
   }
 
   void invalidate(const fs::path& dir) const { cache.erase(dir.native()); }
+
+  // Brings the cached listings up to date after the DOS changed names itself. A change is
+  // written into the listing of its folder when the kernel reported exactly that change and
+  // nothing else about the folder; otherwise (a host change came between, the folder is not
+  // watched, a name DOS does not see plainly) the listing is dropped and read again when next
+  // needed. The folder's new time is taken after the reports, so a host change after it shows
+  // as a report or a later time.
+  void own_changes(const std::vector<NameChange>& changes) const {
+    std::vector<OwnEvent> expected;
+    expected.reserve(changes.size());
+    for (const NameChange& c : changes) {
+      auto it = cache.find(c.dir.native());
+      expected.push_back(OwnEvent{it == cache.end() ? -1 : it->second.watch, c.kind, c.host_name});
+    }
+    drain(&expected);
+    for (size_t i = 0; i < changes.size(); ++i) {
+      const NameChange& c = changes[i];
+      auto it = cache.find(c.dir.native());
+      if (it == cache.end()) continue;
+      FolderListing& l = it->second;
+      bool kept = !l.stale && l.watch >= 0 && expected[i].seen && edit(l, c);
+      struct stat st {};
+      kept =
+          kept && ::stat(c.dir.c_str(), &st) == 0 && st.st_ino == l.inode && st.st_dev == l.device;
+      if (kept) {
+        l.mtime = ns_of(st.st_mtim);
+      } else {
+        cache.erase(it);
+      }
+    }
+  }
+
+  static bool edit(FolderListing& l, const NameChange& c) {
+    const auto key = dos_key(c.host_name);
+    if (!key) return false;
+    if (c.kind == IN_CREATE || c.kind == IN_MOVED_TO) {
+      if (l.entries.count(*key) || l.hidden.count(*key)) return false;  // a case twin
+      l.entries.emplace(*key, HostEntry{c.host_name, c.type});
+      return true;
+    }
+    auto e = l.entries.find(*key);
+    if (e == l.entries.end() || e->second.host_name != c.host_name) return false;
+    l.entries.erase(e);
+    return true;
+  }
 
   Result<Parsed> parse(std::string_view path, int current, bool wildcard_last) const {
     if (path.empty() || path.size() > kMaxPathInput || path.find('\0') != std::string_view::npos)
@@ -299,6 +454,7 @@ struct Dos::Impl {
 
   // Finds the host entries of parsed DOS components.
   Result<ResolvedPath> walk(const Parsed& p) const {
+    drain();
     const DriveState& drive = *drives[p.drive];
     ResolvedPath r;
     r.drive = p.drive;
@@ -471,7 +627,7 @@ Status Dos::make_directory(std::string_view path) {
   if (!r.ok()) return Status{r.error};
   if (r.value.exists || r.value.device != Device::None) return Status{kAccessDenied};
   if (::mkdir(r.value.host.c_str(), 0777) != 0) return Status{errno_to_dos(errno, kAccessDenied)};
-  impl_->invalidate(r.value.host.parent_path());
+  impl_->own_changes({{r.value.host.parent_path(), r.value.host.filename(), IN_CREATE, DT_DIR}});
   return Status{};
 }
 
@@ -489,8 +645,8 @@ Status Dos::remove_directory(std::string_view path) {
     const int e = errno;
     return Status{e == ENOENT || e == ENOTDIR ? kPathNotFound : kAccessDenied};
   }
-  impl_->invalidate(r.value.host.parent_path());
   impl_->invalidate(r.value.host);
+  impl_->own_changes({{r.value.host.parent_path(), r.value.host.filename(), IN_DELETE}});
   return Status{};
 }
 
@@ -517,7 +673,12 @@ Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
   } else {
     // O_EXCL: a host entry DOS does not see (a dangling link, a case twin) is never reused.
     fd = ::open(r.value.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    impl_->invalidate(r.value.host.parent_path());
+    if (fd < 0) {
+      const int e = errno;
+      impl_->invalidate(r.value.host.parent_path());
+      return Result<uint16_t>::fail(errno_to_dos(e, kAccessDenied));
+    }
+    impl_->own_changes({{r.value.host.parent_path(), r.value.host.filename(), IN_CREATE, DT_REG}});
   }
   if (fd < 0) return Result<uint16_t>::fail(errno_to_dos(errno, kAccessDenied));
   if (attributes & kReadOnly) {
@@ -550,9 +711,11 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
   if (!r.value.exists) return Result<uint16_t>::fail(kFileNotFound);
   if (r.value.is_directory || r.value.components.empty())
     return Result<uint16_t>::fail(kAccessDenied);
-  struct stat st {};
-  if (::stat(r.value.host.c_str(), &st) != 0) return Result<uint16_t>::fail(kFileNotFound);
-  if (mode != OpenMode::Read && host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
+  if (mode != OpenMode::Read) {
+    struct stat st {};
+    if (::stat(r.value.host.c_str(), &st) != 0) return Result<uint16_t>::fail(kFileNotFound);
+    if (host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
+  }
   const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
   const int fd = ::open(r.value.host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return Result<uint16_t>::fail(errno_to_dos(errno, kAccessDenied));
@@ -616,19 +779,25 @@ Result<uint32_t> Dos::write(uint16_t handle, const void* buffer, uint32_t count)
     return Result<uint32_t>{kOk, count};
   }
   if (f->mode == OpenMode::Read) return Result<uint32_t>::fail(kAccessDenied);
-  const off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
-  if (pos < 0) return Result<uint32_t>::fail(kAccessDenied);
   f->dirty = true;
+  auto& override_bytes = impl_->free_override[f->drive];
+  // Only a truncation and a drive with a set free space need the position and size; other
+  // writes go straight to the host file at the position its handles share.
+  off_t pos = 0;
+  uint64_t size = 0;
+  if (count == 0 || override_bytes) {
+    pos = ::lseek(f->fd, 0, SEEK_CUR);
+    if (pos < 0) return Result<uint32_t>::fail(kAccessDenied);
+  }
   if (count == 0) {
     if (::ftruncate(f->fd, pos) != 0) return Result<uint32_t>::fail(kAccessDenied);
     return Result<uint32_t>{kOk, 0};
   }
-  struct stat st {};
-  if (::fstat(f->fd, &st) != 0) return Result<uint32_t>::fail(kAccessDenied);
-  const auto size = static_cast<uint64_t>(st.st_size);
-  auto& override_bytes = impl_->free_override[f->drive];
   uint32_t todo = count;
   if (override_bytes) {
+    struct stat st {};
+    if (::fstat(f->fd, &st) != 0) return Result<uint32_t>::fail(kAccessDenied);
+    size = static_cast<uint64_t>(st.st_size);
     // The overridden drive fills up: a write may grow the file by what is left, and what it
     // grows is used up. Space freed by deleting or truncating is not given back.
     const uint64_t limit = size + *override_bytes;
@@ -724,8 +893,12 @@ Status Dos::remove(std::string_view path) {
     struct stat st {};
     if (::stat(r.value.host.c_str(), &st) != 0) return Status{kFileNotFound};
     if (host_read_only(st)) return Status{kAccessDenied};
-    if (::unlink(r.value.host.c_str()) != 0) return Status{errno_to_dos(errno, kAccessDenied)};
-    impl_->invalidate(r.value.host.parent_path());
+    if (::unlink(r.value.host.c_str()) != 0) {
+      const int e = errno;
+      impl_->invalidate(r.value.host.parent_path());
+      return Status{errno_to_dos(e, kAccessDenied)};
+    }
+    impl_->own_changes({{r.value.host.parent_path(), r.value.host.filename(), IN_DELETE}});
     return Status{};
   }
   Parsed parent = p.value;
@@ -735,21 +908,28 @@ Status Dos::remove(std::string_view path) {
   const FolderListing* l = impl_->listing(dir.value.host);
   if (!l) return Status{kPathNotFound};
   const DriveState& drive = *impl_->drives[p.value.drive];
-  std::vector<fs::path> victims;
+  std::vector<std::string> victims;  // host names
   bool matched = false;
   for (const auto& [name, e] : l->entries) {
     if (!matches(pattern, name)) continue;
-    const fs::path host = dir.value.host / e.host_name;
-    auto entry = impl_->entry_of(drive, host, name, e);
+    auto entry = impl_->entry_of(drive, dir.value.host / e.host_name, name, e);
     if (!entry || (entry->attributes & kDirectory)) continue;
     matched = true;
-    if (!(entry->attributes & kReadOnly)) victims.push_back(host);
+    if (!(entry->attributes & kReadOnly)) victims.push_back(e.host_name);
   }
   if (!matched) return Status{kFileNotFound};
-  bool deleted = false;
-  for (const auto& v : victims) deleted |= ::unlink(v.c_str()) == 0;
-  impl_->invalidate(dir.value.host);
-  return Status{deleted ? kOk : kAccessDenied};
+  std::vector<NameChange> changes;
+  bool failed = false;
+  for (const auto& v : victims) {
+    const fs::path host = dir.value.host / v;
+    if (::unlink(host.c_str()) == 0)
+      changes.push_back({dir.value.host, v, IN_DELETE});
+    else
+      failed = true;
+  }
+  if (failed) impl_->invalidate(dir.value.host);
+  impl_->own_changes(changes);
+  return Status{changes.empty() ? kAccessDenied : kOk};
 }
 
 Status Dos::rename(std::string_view from, std::string_view to) {
@@ -779,10 +959,19 @@ Status Dos::rename(std::string_view from, std::string_view to) {
   }
   struct stat st {};
   if (::lstat(rt.value.host.c_str(), &st) == 0) return Status{kAccessDenied};  // a hidden twin
-  if (::rename(rf.value.host.c_str(), rt.value.host.c_str()) != 0)
-    return Status{errno_to_dos(errno, kAccessDenied)};
-  impl_->invalidate(rf.value.host.parent_path());
-  impl_->invalidate(rt.value.host.parent_path());
+  if (::rename(rf.value.host.c_str(), rt.value.host.c_str()) != 0) {
+    const int e = errno;
+    impl_->invalidate(rf.value.host.parent_path());
+    impl_->invalidate(rt.value.host.parent_path());
+    return Status{errno_to_dos(e, kAccessDenied)};
+  }
+  // A link keeps its type: a moved link is checked again when it is used.
+  unsigned char type = DT_UNKNOWN;
+  if (::lstat(rt.value.host.c_str(), &st) == 0)
+    type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+  if (type == DT_DIR) impl_->invalidate(rf.value.host);
+  impl_->own_changes({{rf.value.host.parent_path(), rf.value.host.filename(), IN_MOVED_FROM},
+                      {rt.value.host.parent_path(), rt.value.host.filename(), IN_MOVED_TO, type}});
   return Status{};
 }
 

@@ -3,38 +3,13 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
 
 namespace platform::dos {
 
 namespace detail {
-
-namespace {
-
-// Unicode code points of CP437 bytes 80h-FFh.
-constexpr char16_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-int cp437_from_unicode(char32_t u) {
-  if (u < 0x80) return static_cast<int>(u);
-  for (int i = 0; i < 128; ++i)
-    if (kCp437High[i] == u) return 0x80 + i;
-  return -1;
-}
-
-}  // namespace
 
 uint8_t dos_upper(uint8_t c) {
   if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
@@ -91,58 +66,11 @@ std::string dos_upper(std::string_view s) {
 }
 
 std::optional<std::string> host_to_cp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b0 = static_cast<uint8_t>(utf8[i]);
-    char32_t u = 0;
-    size_t len = 0;
-    if (b0 < 0x80) {
-      u = b0;
-      len = 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      u = b0 & 0x1F;
-      len = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      u = b0 & 0x0F;
-      len = 3;
-    } else {
-      return std::nullopt;  // four-byte forms have no CP437 counterpart either
-    }
-    if (i + len > utf8.size()) return std::nullopt;
-    for (size_t k = 1; k < len; ++k) {
-      const auto b = static_cast<uint8_t>(utf8[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
-      u = (u << 6) | (b & 0x3F);
-    }
-    if ((len == 2 && u < 0x80) || (len == 3 && u < 0x800)) return std::nullopt;  // overlong
-    const int c = cp437_from_unicode(u);
-    if (c < 0) return std::nullopt;
-    out.push_back(static_cast<char>(c));
-    i += len;
-  }
-  return out;
+  return cp437::from_utf8(utf8, cp437::Controls::Keep);
 }
 
-std::string cp437_to_host(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size() * 2);
-  for (char ch : cp437) {
-    const auto c = static_cast<uint8_t>(ch);
-    const char32_t u = c < 0x80 ? c : kCp437High[c - 0x80];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
+std::string cp437_to_host(std::string_view text) {
+  return cp437::to_utf8(text, cp437::Controls::Keep);
 }
 
 }  // namespace detail

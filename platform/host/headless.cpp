@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/host/cp437_text.h"
+#include "platform/cp437.h"
 #include "platform/host/snapshot.h"
 #include "platform/host/stop.h"
 #include "platform/machine.h"
@@ -124,8 +124,8 @@ void HeadlessRunner::on_idle() {
           final_snapshot();
           throw ExpectFailed(kExitExpectFailed,
                              "key script line " + std::to_string(s.line) + ": the text \"" +
-                                 cp437_to_utf8(s.text) + "\" did not appear on the screen of " +
-                                 program() + " within " +
+                                 cp437::to_utf8(s.text, cp437::Controls::Glyphs) +
+                                 "\" did not appear on the screen of " + program() + " within " +
                                  std::to_string(int(options_.expect_seconds)) + " virtual seconds");
         }
         return;

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/host/bios_keys.h"
-#include "platform/host/cp437_text.h"
 
 namespace platform::host {
 namespace {
@@ -76,14 +76,14 @@ Words split(std::string_view line) {
 }
 
 std::string to_cp437(std::string_view utf8) {
-  auto chars = decode_utf8(utf8);
+  auto chars = cp437::decode_utf8(utf8);
   if (!chars) throw LineError{"the text is not valid UTF-8"};
   std::string out;
   for (char32_t c : *chars) {
-    auto b = unicode_to_cp437(c);
+    auto b = cp437::from_unicode(c, cp437::Controls::Glyphs);
     if (!b || c < 0x20) {
       std::string shown;
-      append_utf8(shown, c);
+      cp437::append_utf8(shown, c);
       throw LineError{"the character '" + shown + "' is not in the DOS character set"};
     }
     out += static_cast<char>(*b);

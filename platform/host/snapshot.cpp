@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/bios/fonts.h"
-#include "platform/host/cp437_text.h"
+#include "platform/cp437.h"
 #include "platform/host/png_writer.h"
 #include "platform/host/text_reader.h"
 #include "platform/machine.h"
@@ -35,7 +35,7 @@ std::string screen_text_utf8(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::string_view l = line;
     while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
-    out += cp437_to_utf8(l);
+    out += cp437::to_utf8(l, cp437::Controls::Glyphs);
     out += '\n';
   }
   return out;

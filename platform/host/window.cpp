@@ -7,8 +7,8 @@
 #include <cmath>
 #include <deque>
 
+#include "platform/cp437.h"
 #include "platform/host/bios_keys.h"
-#include "platform/host/cp437_text.h"
 #include "platform/host/stop.h"
 #include "platform/machine.h"
 
@@ -146,7 +146,7 @@ struct Window::Impl {
     // A character key with Alt or Ctrl: the layout's character names the key.
     const SDL_Keycode sym = e.keysym.sym;
     if (sym <= 0 || sym >= 0x10000) return;
-    auto c = unicode_to_cp437(char32_t(sym));
+    auto c = cp437::from_unicode(char32_t(sym), cp437::Controls::Glyphs);
     if (!c) return;
     if (auto k = char_key(*c, m)) push(*k);
     swallow_text = true;
@@ -157,10 +157,10 @@ struct Window::Impl {
       swallow_text = false;
       return;
     }
-    auto chars = decode_utf8(text);
+    auto chars = cp437::decode_utf8(text);
     if (!chars) return;
     for (char32_t ch : *chars)
-      if (auto c = unicode_to_cp437(ch)) push(key_for_char(*c));
+      if (auto c = cp437::from_unicode(ch, cp437::Controls::Glyphs)) push(key_for_char(*c));
   }
 
   void mouse_to(int wx, int wy) {

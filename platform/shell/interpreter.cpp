@@ -1,7 +1,11 @@
 #include "platform/shell/interpreter.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "platform/machine.h"
@@ -217,69 +221,123 @@ std::string error_text(uint16_t e) {
   }
 }
 
+// Whether two DOS paths name one host file (the same path, or host links to one file).
+bool same_host_file(const dos::Dos& d, std::string_view a, std::string_view b) {
+  auto rb = d.resolve(b);
+  if (!rb.ok() || rb.value.device != dos::Device::None || !rb.value.exists) return false;
+  auto ra = d.resolve(a);
+  if (!ra.ok() || ra.value.device != dos::Device::None || !ra.value.exists) return false;
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(ra.value.host.c_str(), &sa) == 0 && ::stat(rb.value.host.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // Copies one file through the DOS. Reading in ASCII mode stops at the first Ctrl-Z; writing in
 // ASCII mode ends the target with one. A binary copy keeps the source's date and time.
-// A target left incomplete by a full disk is removed.
+// A target left incomplete (a full disk, a source that fails to read) is removed.
 uint16_t copy_one(dos::Dos& d, const std::vector<std::string>& sources, std::string_view target,
                   bool ascii_in, bool ascii_out) {
-  // Everything is read before the target is created, so a target that is also one of the
-  // sources ("COPY A+B A") loses nothing.
-  std::string data;
+  constexpr uint32_t kChunk = 1 << 20;
+  // A target that is also one of the sources ("COPY A+B A") is created only after every
+  // source was read, so it loses nothing; other copies stream through a buffer.
+  auto t = d.resolve(target);
+  const bool read_first = t.ok() && t.value.exists &&
+                          std::any_of(sources.begin(), sources.end(), [&](const std::string& s) {
+                            return same_host_file(d, s, target);
+                          });
+  if (sources.size() > 1 && !read_first) {
+    // A source that cannot be opened fails the copy before the target is touched.
+    for (const std::string& src : sources) {
+      auto in = d.open(src, dos::OpenMode::Read);
+      if (!in.ok()) return in.error;
+      d.close(in.value);
+    }
+  }
+  std::string held;                               // what was read, while the target waits
+  thread_local std::vector<char> buffer(kChunk);  // kept: a fresh one per file costs much
+  std::optional<uint16_t> out;
+  bool device = false;
+  auto create_target = [&]() -> uint16_t {
+    auto o = d.create(target);
+    if (!o.ok()) return o.error;
+    out = o.value;
+    auto dev = d.handle_device(o.value);
+    device = dev.ok() && dev.value != dos::Device::None;
+    return dos::kOk;
+  };
+  auto put = [&](const char* p, size_t n) -> uint16_t {
+    if (read_first && !out) {
+      held.append(p, n);
+      return dos::kOk;
+    }
+    for (size_t done = 0; done < n;) {
+      const auto k = static_cast<uint32_t>(std::min<size_t>(n - done, kChunk));
+      auto w = d.write(*out, p + done, k);
+      if (!w.ok()) return w.error;
+      if (w.value < k && !device) return dos::kDiskFull;
+      done += k;
+    }
+    return dos::kOk;
+  };
+  auto finish = [&](uint16_t error) {
+    if (out) {
+      d.close(*out);
+      if (error != dos::kOk && !device) d.remove(target);
+    }
+    return error;
+  };
+
   std::optional<dos::FileStamp> stamp;
   for (const std::string& src : sources) {
     auto in = d.open(src, dos::OpenMode::Read);
-    if (!in.ok()) return in.error;
+    if (!in.ok()) return finish(in.error);
+    auto dev = d.handle_device(in.value);
+    const bool disk = dev.ok() && dev.value == dos::Device::None;
     if (sources.size() == 1) {
-      auto dev = d.handle_device(in.value);
       auto st = d.get_file_stamp(in.value);
-      if (dev.ok() && dev.value == dos::Device::None && st.ok()) stamp = st.value;
+      if (disk && st.ok()) stamp = st.value;
     }
-    char buffer[16384];
-    for (;;) {
-      auto n = d.read(in.value, buffer, sizeof buffer);
-      if (!n.ok()) {
+    if (!out && !read_first) {
+      if (uint16_t e = create_target(); e != dos::kOk) {
         d.close(in.value);
-        return n.error;
+        return e;
+      }
+    }
+    uint16_t error = dos::kOk;
+    for (;;) {
+      auto n = d.read(in.value, buffer.data(), kChunk);
+      if (!n.ok()) {
+        error = n.error;
+        break;
       }
       if (n.value == 0) break;
-      std::string_view chunk(buffer, n.value);
+      size_t len = n.value;
+      bool ended = false;
       if (ascii_in) {
-        size_t z = chunk.find(static_cast<char>(kCtrlZ));
-        if (z != std::string_view::npos) {
-          data.append(chunk.substr(0, z));
-          break;
+        const void* z = std::memchr(buffer.data(), kCtrlZ, len);
+        if (z) {
+          len = static_cast<size_t>(static_cast<const char*>(z) - buffer.data());
+          ended = true;
         }
       }
-      data.append(chunk);
+      error = put(buffer.data(), len);
+      // A disk file reads short only at its end; a device may give less at a time.
+      if (error != dos::kOk || ended || (disk && n.value < kChunk)) break;
     }
     d.close(in.value);
+    if (error != dos::kOk) return finish(error);
   }
-  if (ascii_out) data += static_cast<char>(kCtrlZ);
-  auto out = d.create(target);
-  if (!out.ok()) return out.error;
-  auto dev = d.handle_device(out.value);
-  bool device = dev.ok() && dev.value != dos::Device::None;
-  size_t done = 0;
-  uint16_t error = dos::kOk;
-  while (done < data.size()) {
-    uint32_t n = static_cast<uint32_t>(std::min<size_t>(data.size() - done, 32768));
-    auto w = d.write(out.value, data.data() + done, n);
-    if (!w.ok()) {
-      error = w.error;
-      break;
-    }
-    if (w.value < n && !device) {
-      error = dos::kDiskFull;
-      break;
-    }
-    done += n;
+  if (!out) {
+    if (uint16_t e = create_target(); e != dos::kOk) return e;
+    if (uint16_t e = put(held.data(), held.size()); e != dos::kOk) return finish(e);
   }
-  if (error == dos::kOk && stamp && !ascii_in && !ascii_out && !device) {
-    d.set_file_stamp(out.value, *stamp);
+  if (ascii_out) {
+    const char z = static_cast<char>(kCtrlZ);
+    if (uint16_t e = put(&z, 1); e != dos::kOk) return finish(e);
   }
-  d.close(out.value);
-  if (error != dos::kOk && !device) d.remove(target);
-  return error;
+  if (stamp && !ascii_in && !ascii_out && !device) d.set_file_stamp(*out, *stamp);
+  return finish(dos::kOk);
 }
 
 // Creates a directory and the directories above it that are missing.
@@ -301,10 +359,12 @@ bool make_directories(dos::Dos& d, std::string_view path) {
 }
 
 bool same_file(const dos::Dos& d, std::string_view a, std::string_view b) {
-  auto ra = d.resolve(a);
+  // A target that is not there cannot be the source: the source is not resolved then.
   auto rb = d.resolve(b);
-  return ra.ok() && rb.ok() && ra.value.device == dos::Device::None &&
-         rb.value.device == dos::Device::None && ra.value.dos_path() == rb.value.dos_path();
+  if (!rb.ok() || rb.value.device != dos::Device::None || !rb.value.exists) return false;
+  auto ra = d.resolve(a);
+  return ra.ok() && ra.value.device == dos::Device::None &&
+         ra.value.dos_path() == rb.value.dos_path();
 }
 
 }  // namespace

@@ -7,16 +7,17 @@ namespace platform::vga {
 
 namespace {
 
-// For plane p and plane byte b: eight pixel bytes (leftmost pixel in the lowest byte), each
-// holding bit p where b has the pixel's bit set.
+// For plane p and plane byte b: eight pixel nibbles (leftmost pixel in the lowest nibble),
+// each holding bit p where b has the pixel's bit set. OR-ing the four planes' entries gives
+// the eight plane values, two to a byte.
 struct ExpandTable {
-  uint64_t t[4][256];
+  uint32_t t[4][256];
   constexpr ExpandTable() : t{} {
     for (int p = 0; p < 4; ++p)
       for (int b = 0; b < 256; ++b) {
-        uint64_t v = 0;
+        uint32_t v = 0;
         for (int i = 0; i < 8; ++i)
-          if (b & (0x80 >> i)) v |= uint64_t(1u << p) << (8 * i);
+          if (b & (0x80 >> i)) v |= uint32_t(1u << p) << (4 * i);
         t[p][b] = v;
       }
   }
@@ -44,7 +45,8 @@ uint32_t to_argb(Rgb c) {
 }  // namespace
 
 Adapter::Adapter() : memory_(4 * kPlaneSize, 0), text_(kTextSize, 0) {
-  for (int p = 0; p < 4; ++p) planes_[p] = memory_.data() + p * kPlaneSize;
+  memory_base_ = memory_.data();
+  for (int p = 0; p < 4; ++p) planes_[p] = memory_base_ + p * kPlaneSize;
   set_mode(0x03);
 }
 
@@ -69,22 +71,54 @@ void Adapter::set_mode(int mode) {
   attr_flip_ = false;
   dac_write_index_ = dac_read_index_ = dac_component_ = 0;
   latch_ = 0;
+  latched_ = 0x0F;
   update_derived();
   update_colours();
   ++generation_;
 }
 
-void Adapter::update_derived() {
-  write_mode_ = gc_[5] & 3;
-  read_compare_ = gc_[5] & 8;
-  read_map_ = gc_[4] & 3;
-  rotate_ = gc_[3] & 7;
-  function_ = (gc_[3] >> 3) & 3;
-  bitmask_ = gc_[8];
-  bitmask32_ = expand(bitmask_);
+void Adapter::graphics_changed(int index) {
+  switch (index) {
+    case 0:  // set/reset
+    case 1:  // enable set/reset
+      sr32_ = kColour32[gc_[0] & 0x0F];
+      esr32_ = kColour32[gc_[1] & 0x0F];
+      sr_enabled32_ = sr32_ & esr32_;
+      break;
+    case 3: {  // rotate count and function
+      rotate_ = gc_[3] & 7;
+      int function = (gc_[3] >> 3) & 3;
+      not_and32_ = function == 1 ? 0 : 0xFFFFFFFFu;
+      or32_ = function == 2 ? 0xFFFFFFFFu : 0;
+      xor32_ = function == 3 ? 0xFFFFFFFFu : 0;
+      break;
+    }
+    case 4:  // read map select
+      read_base_ = (gc_[4] & 3u) * kPlaneSize;
+      break;
+    case 5:  // mode
+      write_mode_ = gc_[5] & 3;
+      read_compare_ = gc_[5] & 8;
+      break;
+    case 8:  // bit mask
+      bitmask_ = gc_[8];
+      bitmask32_ = expand(bitmask_);
+      break;
+    default:  // colour compare and don't care are read where they are used
+      break;
+  }
+}
+
+void Adapter::sequencer_changed(int index) {
+  if (index != 2) return;
   map_mask_ = seq_[2] & 0x0F;
-  sr32_ = colour32(gc_[0]);
-  esr32_ = colour32(gc_[1]);
+  bool one = map_mask_ && !(map_mask_ & (map_mask_ - 1));
+  one_plane_shift_ = int8_t(one ? 8 * __builtin_ctz(map_mask_) : -1);
+}
+
+void Adapter::update_derived() {
+  for (int index : {0, 3, 4, 5, 8}) graphics_changed(index);
+  sequencer_changed(2);
 }
 
 void Adapter::update_colours() {
@@ -103,7 +137,8 @@ uint32_t Adapter::colour_argb(int pixel_value) const {
   return argb_[pixel_value & 15];
 }
 
-uint8_t Adapter::compare_latches() const {
+uint8_t Adapter::compare_latches() {
+  take_latches();
   uint8_t result = 0xFF;
   for (int p = 0; p < 4; ++p) {
     if (!(gc_[7] & (1 << p))) continue;  // colour don't care
@@ -192,7 +227,7 @@ void Adapter::port_out(uint16_t port, uint8_t value) {
       break;
     case 0x3C5:
       seq_[seq_index_ & 7] = value;
-      update_derived();
+      sequencer_changed(seq_index_ & 7);
       break;
     case 0x3C6:
       pel_mask_ = value;
@@ -225,8 +260,7 @@ void Adapter::port_out(uint16_t port, uint8_t value) {
       gc_index_ = value;
       break;
     case 0x3CF:
-      gc_[gc_index_ & 0x0F] = value;
-      update_derived();
+      set_graphics(gc_index_ & 0x0F, value);
       break;
     case 0x3D4:
       crtc_index_ = value;
@@ -240,7 +274,18 @@ void Adapter::port_out(uint16_t port, uint8_t value) {
   }
 }
 
+uint8_t Adapter::bus_in(void* adapter, uint16_t port) {
+  return static_cast<Adapter*>(adapter)->port_in(port);
+}
+
+void Adapter::bus_out(void* adapter, uint16_t port, uint8_t value) {
+  Adapter& self = *static_cast<Adapter*>(adapter);
+  if (port == 0x3CF) return self.set_graphics(self.gc_index_ & 0x0F, value);
+  self.port_out(port, value);
+}
+
 void Adapter::clear_planes() {
+  take_latches();
   std::fill(memory_.begin(), memory_.end(), 0);
   ++generation_;
 }
@@ -254,6 +299,7 @@ void Adapter::clear_text(uint8_t attribute) {
 }
 
 void Adapter::put_pixels(uint16_t offset, uint8_t mask, uint8_t colour, bool xor_mode) {
+  take_latches();
   for (int p = 0; p < 4; ++p) {
     uint8_t& b = planes_[p][offset];
     uint8_t bits = colour & (1 << p) ? mask : 0;
@@ -263,12 +309,14 @@ void Adapter::put_pixels(uint16_t offset, uint8_t mask, uint8_t colour, bool xor
 }
 
 void Adapter::move_planes(uint16_t from, uint16_t to, uint32_t count) {
+  take_latches();
   count = std::min<uint32_t>(count, kPlaneSize - std::max(from, to));
   for (int p = 0; p < 4; ++p) std::memmove(planes_[p] + to, planes_[p] + from, count);
   ++generation_;
 }
 
 void Adapter::fill_planes(uint16_t offset, uint32_t count, uint8_t colour) {
+  take_latches();
   count = std::min<uint32_t>(count, kPlaneSize - offset);
   for (int p = 0; p < 4; ++p) std::memset(planes_[p] + offset, colour & (1 << p) ? 0xFF : 0, count);
   ++generation_;
@@ -303,6 +351,7 @@ void Adapter::copy_string(uint16_t from, uint16_t to, uint32_t count, bool backw
     for (int p = 0; p < 4; ++p)
       if (map_mask_ & (1 << p)) std::memmove(planes_[p] + lo_to, planes_[p] + lo_from, count);
     latch_ = planes32(backwards ? uint16_t(lo_from) : uint16_t(from + count - 1));
+    latched_ = 0x0F;
     ++generation_;
     return;
   }
@@ -334,22 +383,29 @@ void Adapter::render(uint32_t* rgb) const {
       }
     return;
   }
-  // Two pixels at a time: the pair's two plane values index a table of two ARGB words.
+  // Two pixels at a time: a byte of the expanded plane values indexes a table of two ARGB
+  // words (low pixel first).
   uint64_t pairs[256];
   for (int i = 0; i < 256; ++i) pairs[i] = uint64_t(argb_[i & 15]) | uint64_t(argb_[i >> 4]) << 32;
-  uint16_t offset = start_address();
-  const uint8_t *p0 = planes_[0], *p1 = planes_[1], *p2 = planes_[2], *p3 = planes_[3];
-  for (int y = 0; y < kHeight; ++y) {
-    for (int xb = 0; xb < kWidth / 8; ++xb, ++offset) {
-      uint64_t px = kExpand.t[0][p0[offset]] | kExpand.t[1][p1[offset]] | kExpand.t[2][p2[offset]] |
-                    kExpand.t[3][p3[offset]];
-      for (int i = 0; i < 4; ++i) {
-        uint32_t two = uint32_t(px >> (16 * i));
-        uint64_t colours = pairs[(two & 0x0F) | (two >> 4 & 0xF0)];
-        std::memcpy(rgb + 2 * i, &colours, sizeof colours);
-      }
-      rgb += 8;
+  // The visible bytes run from the start address on and wrap inside the plane; each stretch
+  // up to the wrap is walked without a per-byte wrap.
+  uint32_t offset = start_address(), left = uint32_t(kWidth / 8 * kHeight);
+  while (left > 0) {
+    uint32_t run = std::min(left, kPlaneSize - offset);
+    const uint8_t *p0 = planes_[0] + offset, *p1 = planes_[1] + offset;
+    const uint8_t *p2 = planes_[2] + offset, *p3 = planes_[3] + offset;
+    for (uint32_t n = 0; n < run; ++n, rgb += 8) {
+      uint32_t px =
+          kExpand.t[0][p0[n]] | kExpand.t[1][p1[n]] | kExpand.t[2][p2[n]] | kExpand.t[3][p3[n]];
+      uint64_t c0 = pairs[px & 0xFF], c1 = pairs[px >> 8 & 0xFF];
+      uint64_t c2 = pairs[px >> 16 & 0xFF], c3 = pairs[px >> 24];
+      std::memcpy(rgb, &c0, sizeof c0);
+      std::memcpy(rgb + 2, &c1, sizeof c1);
+      std::memcpy(rgb + 4, &c2, sizeof c2);
+      std::memcpy(rgb + 6, &c3, sizeof c3);
     }
+    left -= run;
+    offset = (offset + run) & (kPlaneSize - 1);
   }
 }
 

@@ -31,36 +31,40 @@ class Adapter {
   // Port I/O for 3C0h-3CFh, 3D4h/3D5h and 3DAh; other ports read FFh and ignore writes.
   uint8_t port_in(uint16_t port);
   void port_out(uint16_t port, uint8_t value);
+  // The same in the call form of the port bus (PortBus::InFn, OutFn; device: the adapter).
+  static uint8_t bus_in(void* adapter, uint16_t port);
+  static void bus_out(void* adapter, uint16_t port, uint8_t value);
 
   // A byte read of the graphics window (offset into A0000h-AFFFFh): loads the four latches
   // and answers by the read mode.
-  uint8_t read(uint16_t offset) {
-    latch_ = planes32(offset);
-    if (!read_compare_) return planes_[read_map_][offset];
-    return compare_latches();
+  [[gnu::always_inline]] uint8_t read(uint16_t offset) {
+    // The latches are taken lazily: the read only notes its offset, and a plane's byte is
+    // copied into the latches when a write needs it or before anything changes it there.
+    latch_offset_ = offset;
+    latched_ = 0;
+    if (read_compare_) return compare_latches();
+    return memory_base_[read_base_ + offset];
   }
   // A byte write of the graphics window, through the write mode, the function, the bit mask
   // and the map mask.
-  void write(uint16_t offset, uint8_t value) {
+  [[gnu::always_inline]] void write(uint16_t offset, uint8_t value) {
+    // Everything is read before the first plane byte is stored: the compiler cannot know that
+    // a byte store leaves the registers alone. Only the enabled planes' latches take part.
+    const uint32_t latch = latches(map_mask_);
     uint32_t v;
     switch (write_mode_) {
-      case 0: {
-        v = expand(rotate(value));
-        v = (v & ~esr32_) | (sr32_ & esr32_);
-        v = combine(v, bitmask32_);
+      case 0:
+        v = combine((expand(rotate(value)) & ~esr32_) | sr_enabled32_, bitmask32_, latch);
         break;
-      }
       case 1:
-        v = latch_;
+        v = latch;
         break;
       case 2:
-        v = combine(colour32(value), bitmask32_);
+        v = combine(kColour32[value & 0x0F], bitmask32_, latch);
         break;
-      default: {
-        uint32_t m = expand(uint8_t(rotate(value) & bitmask_));
-        v = combine(sr32_, m);
+      default:
+        v = combine(sr32_, expand(uint8_t(rotate(value) & bitmask_)), latch);
         break;
-      }
     }
     store(offset, v);
   }
@@ -115,59 +119,87 @@ class Adapter {
   uint8_t sequencer_register(int index) const { return seq_[index & 0x07]; }
 
  private:
+  // The latches, with at least those of planes (a plane mask) taken; the other bytes may be
+  // stale. Taking takes all four planes' bytes that the last read left untaken.
+  uint32_t latches(uint8_t planes) {
+    if (planes & ~latched_) {
+      const uint32_t keep = kColour32[latched_];
+      latch_ = (latch_ & keep) | (planes32(latch_offset_) & ~keep);
+      latched_ = 0x0F;
+    }
+    return latch_;
+  }
+  // Takes all four latches; anything that changes the planes other than store() does so first.
+  void take_latches() { latches(0x0F); }
   // The four planes of one offset packed into one word, plane p in byte p.
   uint32_t planes32(uint16_t offset) const {
-    return uint32_t(planes_[0][offset]) | uint32_t(planes_[1][offset]) << 8 |
-           uint32_t(planes_[2][offset]) << 16 | uint32_t(planes_[3][offset]) << 24;
+    const uint8_t* m = memory_base_ + offset;
+    return uint32_t(m[0]) | uint32_t(m[kPlaneSize]) << 8 | uint32_t(m[2 * kPlaneSize]) << 16 |
+           uint32_t(m[3 * kPlaneSize]) << 24;
   }
   static uint32_t expand(uint8_t byte) { return uint32_t(byte) * 0x01010101u; }
   // A colour's four bits as whole plane bytes (FFh where the bit is set).
-  static uint32_t colour32(uint8_t colour) {
-    return (colour & 1 ? 0xFFu : 0) | (colour & 2 ? 0xFF00u : 0) | (colour & 4 ? 0xFF0000u : 0) |
-           (colour & 8 ? 0xFF000000u : 0);
-  }
-  uint8_t rotate(uint8_t v) const {
-    return rotate_ ? uint8_t(v >> rotate_ | v << (8 - rotate_)) : v;
-  }
-  // Applies the logical function with the latches, then the bit mask.
-  uint32_t combine(uint32_t v, uint32_t mask) const {
-    switch (function_) {
-      case 1:
-        v &= latch_;
-        break;
-      case 2:
-        v |= latch_;
-        break;
-      case 3:
-        v ^= latch_;
-        break;
-      default:
-        break;
-    }
-    return (v & mask) | (latch_ & ~mask);
+  static constexpr std::array<uint32_t, 16> kColour32 = [] {
+    std::array<uint32_t, 16> t{};
+    for (uint32_t c = 0; c < 16; ++c)
+      t[c] = (c & 1 ? 0xFFu : 0) | (c & 2 ? 0xFF00u : 0) | (c & 4 ? 0xFF0000u : 0) |
+             (c & 8 ? 0xFF000000u : 0);
+    return t;
+  }();
+  // A zero count rotates by nothing: the left shift by 8 leaves no bits in the byte.
+  uint8_t rotate(uint8_t v) const { return uint8_t(v >> rotate_ | v << (8 - rotate_)); }
+  // Applies the logical function with the latches, then the bit mask. The function is three
+  // word masks (one of them all ones, or none for replace), so no branch decides it.
+  uint32_t combine(uint32_t v, uint32_t mask, uint32_t latch) const {
+    v &= latch | not_and32_;
+    v |= latch & or32_;
+    v ^= latch & xor32_;
+    return (v & mask) | (latch & ~mask);
   }
   void store(uint16_t offset, uint32_t v) {
-    if (map_mask_ == 0x0F) {
-      uint8_t *p0 = planes_[0], *p1 = planes_[1], *p2 = planes_[2], *p3 = planes_[3];
-      p0[offset] = uint8_t(v);
-      p1[offset] = uint8_t(v >> 8);
-      p2[offset] = uint8_t(v >> 16);
-      p3[offset] = uint8_t(v >> 24);
+    uint8_t* m = memory_base_ + offset;
+    const uint8_t planes = map_mask_;
+    if (planes == 0x0F) {
+      m[0] = uint8_t(v);
+      m[kPlaneSize] = uint8_t(v >> 8);
+      m[2 * kPlaneSize] = uint8_t(v >> 16);
+      m[3 * kPlaneSize] = uint8_t(v >> 24);
+    } else if (one_plane_shift_ >= 0) {
+      m[uint32_t(one_plane_shift_) * (kPlaneSize / 8)] = uint8_t(v >> one_plane_shift_);
     } else {
-      for (int p = 0; p < 4; ++p)
-        if (map_mask_ & (1 << p)) planes_[p][offset] = uint8_t(v >> (8 * p));
+      for (unsigned rest = planes; rest; rest &= rest - 1) {
+        int p = __builtin_ctz(rest);
+        m[uint32_t(p) * kPlaneSize] = uint8_t(v >> (8 * p));
+      }
     }
     ++generation_;
   }
-  uint8_t compare_latches() const;
+  uint8_t compare_latches();
+  // A graphics controller data write. The bit mask changes for nearly every byte a primitive
+  // draws, so it alone is handled here.
+  void set_graphics(int index, uint8_t value) {
+    gc_[index] = value;
+    if (index == 8) {
+      bitmask_ = value;
+      bitmask32_ = expand(value);
+    } else {
+      graphics_changed(index);
+    }
+  }
+  // Recomputes what the hot paths derive from one register.
+  void graphics_changed(int index);
+  void sequencer_changed(int index);
   void update_derived();
   void update_colours();
 
   std::vector<uint8_t> memory_;  // the four planes, one after the other
+  uint8_t* memory_base_;         // plane p at memory_base_ + p * kPlaneSize
   uint8_t* planes_[4];
   std::vector<uint8_t> text_;
   std::array<uint8_t, 256 * 14> font_{};
-  uint32_t latch_ = 0;
+  uint32_t latch_ = 0;      // the latches of the planes in latched_, plane p in byte p
+  uint16_t latch_offset_ = 0;  // where the last read was; the other latches are there
+  uint8_t latched_ = 0x0F;
 
   // Registers as written.
   uint8_t seq_index_ = 0, gc_index_ = 0, crtc_index_ = 0, attr_index_ = 0;
@@ -184,10 +216,13 @@ class Adapter {
   uint8_t retrace_toggle_ = 0;
 
   // Derived from the registers for the window's hot paths.
-  uint8_t write_mode_ = 0, rotate_ = 0, function_ = 0, bitmask_ = 0xFF, map_mask_ = 0x0F;
-  uint8_t read_map_ = 0;
+  uint8_t write_mode_ = 0, rotate_ = 0, bitmask_ = 0xFF, map_mask_ = 0x0F;
+  int8_t one_plane_shift_ = -1;  // 8 * the plane when the map mask enables one, else -1
+  uint32_t read_base_ = 0;  // the read map's plane as an offset into the memory
   bool read_compare_ = false;
-  uint32_t sr32_ = 0, esr32_ = 0, bitmask32_ = 0xFFFFFFFFu;
+  uint32_t sr32_ = 0, esr32_ = 0, sr_enabled32_ = 0, bitmask32_ = 0xFFFFFFFFu;
+  // The function as masks: AND keeps only latched ones, OR adds them, XOR flips by them.
+  uint32_t not_and32_ = 0xFFFFFFFFu, or32_ = 0, xor32_ = 0;
   // Plane value -> ARGB through the attribute palette and the DAC.
   std::array<uint32_t, 16> argb_{};
 

@@ -39,6 +39,10 @@ TEST(Cp437, UnknownCharactersAndBrokenSequencesBecomeQuestionMarks) {
   EXPECT_EQ(utf8_to_cp437("a\xC3"), "a?");
   EXPECT_EQ(utf8_to_cp437("\xFFx"), "?x");
   EXPECT_EQ(utf8_to_cp437("\xE2\x95x"), "?x");
+  // Overlong forms and surrogates are malformed too, never the character they spell.
+  EXPECT_EQ(utf8_to_cp437("\xC0\xAFz"), "?z");
+  EXPECT_EQ(utf8_to_cp437("\xE0\x83\x87\xC1\x81"), "??");
+  EXPECT_EQ(utf8_to_cp437("\xED\xA0\x80z"), "?z");
 }
 
 TEST(Ucase, UpperCasesAsciiLettersOnly) {

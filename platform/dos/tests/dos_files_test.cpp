@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -436,6 +439,48 @@ TEST_F(DosFiles, CacheFollowsTheHostFolder) {
   ASSERT_TRUE(dos_.remove("\\OURS.TXT").ok());
   fs::last_write_time(c_.path(), before);
   EXPECT_EQ(find_all("*.TXT", 0), (Names{"FILE.TXT", "RO.TXT"}));
+}
+
+TEST_F(DosFiles, HostChangesInTheTickOfOurOwnAreSeen) {
+  // Right after each change of our own the host adds HOST.TXT and removes GONE.TXT, and the
+  // folder's time is put back to what our change left: as if all fell in one clock tick.
+  struct Case {
+    const char* name;
+    std::function<bool()> change;
+    std::vector<std::string> ours;  // what our change adds to the listing
+  };
+  const std::vector<Case> cases = {
+      {"create", [&] { return write_file("D:\\MINE.TXT", "m") == kOk; }, {"MINE.TXT"}},
+      {"mkdir", [&] { return dos_.make_directory("D:\\SUB").ok(); }, {"SUB"}},
+      {"rename", [&] { return dos_.rename("D:\\KEEP.TXT", "D:\\MOVED.TXT").ok(); }, {"MOVED.TXT"}},
+      {"remove", [&] { return dos_.remove("D:\\KEEP.TXT").ok(); }, {}},
+      {"remove *", [&] { return dos_.remove("D:\\K*.*").ok(); }, {}},
+      {"rmdir", [&] { return dos_.remove_directory("D:\\OLD").ok(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(d_.path())) fs::remove_all(e.path());
+    d_.write("KEEP.TXT", "k");
+    d_.write("GONE.TXT", "g");
+    fs::create_directory(d_.path() / "OLD");
+    fs::last_write_time(d_.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_EQ(find_all("D:\\*.*", kDirectory), (Names{"GONE.TXT", "KEEP.TXT", "OLD"}));
+
+    ASSERT_TRUE(c.change());
+    const auto tick = fs::last_write_time(d_.path());
+    d_.write("HOST.TXT", "h");
+    fs::remove(d_.path() / "GONE.TXT");
+    fs::last_write_time(d_.path(), tick);
+
+    Names want;
+    for (const auto& e : fs::directory_iterator(d_.path()))
+      if (e.path().filename() != "GONE.TXT") want.push_back(e.path().filename().string());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(find_all("D:\\*.*", kDirectory), want);
+    for (const auto& n : c.ours) EXPECT_NE(std::find(want.begin(), want.end(), n), want.end());
+    EXPECT_EQ(read_all("D:\\HOST.TXT"), "h");
+    EXPECT_EQ(dos_.open("D:\\GONE.TXT", OpenMode::Read).error, kFileNotFound);
+  }
 }
 
 TEST(DosEnvironment, SetGetUnsetKeepOrder) {

@@ -2,11 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/shell/tests/shell_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using namespace std::chrono_literals;
 
 class CommandsTest : public shelltest::ShellTest {
  protected:
@@ -69,6 +74,35 @@ TEST_F(CommandsTest, CopyStopsOnAFullDisk) {
   std::string out = run("COPY C:\\BIG.DAT D:\\");
   EXPECT_EQ(out, "Insufficient disk space\r\n        0 file(s) copied\r\n");
   EXPECT_FALSE(exists("D:\\BIG.DAT"));  // nothing half-written stays
+  // Nor when the disk fills after some chunks of a large file were written.
+  write("C:\\HUGE.DAT", std::string(3 << 20, 'y'));
+  m_.dos().set_free_space_override('E', 1536 * 1024);
+  EXPECT_EQ(run("COPY C:\\HUGE.DAT E:\\"),
+            "Insufficient disk space\r\n        0 file(s) copied\r\n");
+  EXPECT_FALSE(exists("E:\\HUGE.DAT"));
+}
+
+TEST_F(CommandsTest, CopyStreamsLargeFilesAndKeepsSourcesThatAreAlsoTheTarget) {
+  // Larger than the copy buffer: every chunk arrives in order, and the date and time stay.
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+  write("C:\\BIG.DAT", big);
+  fs::last_write_time(tmp_.path() / "c/BIG.DAT", fs::file_time_type::clock::now() - 48h);
+  EXPECT_EQ(run("COPY C:\\BIG.DAT D:\\"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(read("D:\\BIG.DAT"), big);
+  const auto moved = fs::last_write_time(tmp_.path() / "d/BIG.DAT") -
+                     fs::last_write_time(tmp_.path() / "c/BIG.DAT");
+  EXPECT_LE(std::chrono::abs(moved), 2s);  // DOS keeps times to two seconds
+
+  // A target that is one of the sources, by its name or through a host link, is written only
+  // after every source was read.
+  write("C:\\A.TXT", "aaa");
+  write("C:\\B.TXT", "bbb");
+  run("COPY C:\\A.TXT+C:\\B.TXT C:\\A.TXT");
+  EXPECT_EQ(read("C:\\A.TXT"), "aaabbb\x1a");
+  fs::create_hard_link(tmp_.path() / "c/BIG.DAT", tmp_.path() / "c/LINK.DAT");
+  EXPECT_EQ(run("COPY C:\\BIG.DAT C:\\LINK.DAT"), "        1 file(s) copied\r\n");
+  EXPECT_EQ(read("C:\\BIG.DAT"), big);
 }
 
 TEST_F(CommandsTest, XcopyWithSubdirectories) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace platform::vga {
@@ -249,6 +250,36 @@ TEST(AdapterRender, GraphicsPixelsAndStartAddress) {
   a.render(frame.data());
   for (int x = 0; x < 8; ++x) EXPECT_EQ(frame[size_t(x)], 0xFF0000AAu) << x;
   EXPECT_EQ(frame[8], 0xFF000000u);
+}
+
+TEST(AdapterRender, RandomPlanesMatchPerPixelReferenceAcrossTheWrap) {
+  Adapter a;
+  a.set_mode(0x10);
+  std::mt19937 rng(7);
+  for (uint32_t offset = 0; offset < kPlaneSize; ++offset) {
+    uint32_t r = rng();
+    load(a, uint16_t(offset), {uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 16), uint8_t(r >> 24)});
+  }
+  std::vector<uint32_t> frame(kWidth * kHeight);
+  // No wrap, a wrap in the middle of a line, and a wrap right after the first byte.
+  for (uint16_t start : {0x0000, 0xFC19, 0xFFFF}) {
+    a.port_out(0x3D4, 0x0C);
+    a.port_out(0x3D5, uint8_t(start >> 8));
+    a.port_out(0x3D4, 0x0D);
+    a.port_out(0x3D5, uint8_t(start));
+    a.render(frame.data());
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint16_t offset = uint16_t(start + y * (kWidth / 8) + x / 8);
+        int value = 0;
+        for (int p = 0; p < 4; ++p)
+          if (a.plane(p)[offset] & (0x80 >> (x % 8))) value |= 1 << p;
+        if (frame[size_t(y * kWidth + x)] != a.colour_argb(value) && wrong++ < 5)
+          ADD_FAILURE() << "start " << start << " pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0) << "start " << start;
+  }
 }
 
 TEST(AdapterRender, TextCellsUseFontAndAttribute) {

@@ -1,12 +1,14 @@
-#include "platform/host/cp437_text.h"
+#include "platform/cp437.h"
 
 #include <array>
 
-namespace platform::host {
+namespace platform::cp437 {
 namespace {
 
-constexpr std::array<char16_t, 256> kGlyphs = {
-    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
+// Every byte as the adapter shows it: the glyphs of the control codes 01h-1Fh and 7Fh, a blank
+// for 00h, ASCII, and the letters, box lines and symbols of 80h-FFh.
+constexpr std::array<char16_t, 256> kTable = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
     0x0024, 0x0025, 0x0026, 0x0027, 0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
@@ -30,54 +32,81 @@ constexpr std::array<char16_t, 256> kGlyphs = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+bool is_control(char32_t c) {
+  return c < 0x20 || c == 0x7F;
+}
+
 }  // namespace
 
-char32_t cp437_glyph(uint8_t byte) {
-  return byte == 0 ? U' ' : kGlyphs[byte];
+char32_t to_unicode(uint8_t byte, Controls controls) {
+  if (controls == Controls::Keep && is_control(byte)) return byte;
+  return kTable[byte];
 }
 
-std::string cp437_to_utf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) append_utf8(out, cp437_glyph(static_cast<uint8_t>(c)));
-  return out;
-}
-
-std::optional<uint8_t> unicode_to_cp437(char32_t c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
-  for (int b = 1; b < 256; ++b)
-    if (kGlyphs[b] == c) return static_cast<uint8_t>(b);
+std::optional<uint8_t> from_unicode(char32_t c, Controls controls) {
+  if (is_control(c)) {
+    if (controls == Controls::Keep) return static_cast<uint8_t>(c);
+    return std::nullopt;
+  }
+  if (c < 0x80) return static_cast<uint8_t>(c);
+  for (int b = 1; b < 256; ++b) {
+    if (kTable[b] != c) continue;
+    if (controls == Controls::Keep && is_control(static_cast<char32_t>(b))) return std::nullopt;
+    return static_cast<uint8_t>(b);
+  }
   return std::nullopt;
 }
 
-std::optional<std::u32string> decode_utf8(std::string_view s) {
+std::string to_utf8(std::string_view cp437, Controls controls) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) append_utf8(out, to_unicode(static_cast<uint8_t>(c), controls));
+  return out;
+}
+
+std::optional<std::string> from_utf8(std::string_view utf8, Controls controls) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t pos = 0; pos < utf8.size();) {
+    const auto c = next_utf8(utf8, pos);
+    if (!c) return std::nullopt;
+    const auto b = from_unicode(*c, controls);
+    if (!b) return std::nullopt;
+    out += static_cast<char>(*b);
+  }
+  return out;
+}
+
+std::optional<char32_t> next_utf8(std::string_view s, size_t& pos) {
+  const auto lead = static_cast<uint8_t>(s[pos++]);
+  int extra = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    c = lead & 0x1F, extra = 1;
+  } else if ((lead & 0xF0) == 0xE0) {
+    c = lead & 0x0F, extra = 2;
+  } else if ((lead & 0xF8) == 0xF0) {
+    c = lead & 0x07, extra = 3;
+  } else {
+    return std::nullopt;
+  }
+  for (int k = 0; k < extra; ++k, ++pos) {
+    if (pos >= s.size() || (static_cast<uint8_t>(s[pos]) & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (static_cast<uint8_t>(s[pos]) & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
+
+std::optional<std::u32string> decode_utf8(std::string_view utf8) {
   std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<uint8_t>(s[i]);
-    int extra = 0;
-    char32_t c = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F, extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F, extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07, extra = 3;
-    } else {
-      return std::nullopt;
-    }
-    if (i + extra >= s.size() && extra > 0) return std::nullopt;
-    for (int k = 1; k <= extra; ++k) {
-      const auto t = static_cast<uint8_t>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return std::nullopt;
-      c = c << 6 | (t & 0x3F);
-    }
-    // Overlong forms and surrogates are malformed.
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    out += c;
-    i += extra + 1;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const auto c = next_utf8(utf8, pos);
+    if (!c) return std::nullopt;
+    out += *c;
   }
   return out;
 }
@@ -100,4 +129,4 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace platform::host
+}  // namespace platform::cp437
