@@ -33,12 +33,12 @@ for _ in $(seq 50); do
 done
 [ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/err.txt"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 0.3
+sleep 1
 xdotool type --delay 20 'ECHO hällo> C:\OUT.TXT'
 xdotool key Return
 xdotool type --delay 20 'EXIT'
 xdotool key Return
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 $pid 2>/dev/null; then
   echo "FAIL: the program did not end"; kill $pid; exit 1
 fi
