@@ -59,7 +59,8 @@ void format_number(const std::string& format, float& value, std::string& result,
   const double sign = value < 0 ? -1.0 : 1.0;
   const double scale = std::pow(10.0, decimals);
   const double scaled = std::fabs(static_cast<double>(value)) * scale + 0.5;
-  if (std::isfinite(scaled) && scale > 0) value = static_cast<float>(sign * std::floor(scaled) / scale);
+  if (std::isfinite(scaled) && scale > 0)
+    value = static_cast<float>(sign * std::floor(scaled) / scale);
 
   std::string s = plain_number_text(value);
   if (value >= 0) s.erase(0, 1);

@@ -14,7 +14,6 @@ namespace screenui {
 // digits only (the fraction is cut). The integer digits stand right-aligned before the point, a
 // minus sign takes an integer position, and a value without integer digits shows "0" in the
 // last integer position. When the integer part does not fit, result is all "*" and overflow 1.
-void format_number(const std::string& format, float& value, std::string& result,
-                   int16_t& overflow);
+void format_number(const std::string& format, float& value, std::string& result, int16_t& overflow);
 
 }  // namespace screenui

@@ -10,6 +10,9 @@
 #include "devices/pointer.h"
 #include "runtime/files.h"
 #include "runtime/text_console.h"
+#include "screenui/drive_services.h"
+#include "screenui/field_engine_state.h"
+#include "screenui/key_line.h"
 #include "screenui/shared_common.h"
 #include "screenui/shell_hooks.h"
 
@@ -18,9 +21,6 @@ class Machine;
 }
 
 namespace screenui {
-
-// Static words of the field engine kept between its calls (filled by the field engine).
-struct FieldEngineStatics {};
 
 // A module's own words of the screen header: the remembered name text ("1" and the program
 // name after the first look-up).
@@ -62,6 +62,9 @@ struct ProgramContext {
   // The header words of the library's own module (a program module may keep its own).
   HeaderModule header;
   ScrollBarModule scroll_bar;
+  // The search state of the drive and file services, and the key-line routines' words.
+  DriveServiceState drive_services;
+  KeyLineStatics key_line;
 
   // Never null: the hooks of "no shell" until a shell installs its own.
   ShellHooks* shell = &no_shell;

@@ -28,8 +28,8 @@ namespace screenui {
 
 void draw_key_raised(ProgramContext& ctx, const int16_t& hotkey, const int16_t& mode,
                      const int16_t& row, const int16_t& col, std::string& text);
-void draw_key_sunken(ProgramContext& ctx, const int16_t& hotkey, int16_t& mode,
-                     const int16_t& row, const int16_t& col, std::string& text);
+void draw_key_sunken(ProgramContext& ctx, const int16_t& hotkey, int16_t& mode, const int16_t& row,
+                     const int16_t& col, std::string& text);
 // The same with the software pointer removed before and drawn again after (input pass only).
 void draw_key_raised_pointer(ProgramContext& ctx, const int16_t& hotkey, const int16_t& mode,
                              const int16_t& row, const int16_t& col, std::string& text);

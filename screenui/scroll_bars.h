@@ -16,8 +16,8 @@ namespace screenui {
 // The pixel rectangle of cells col .. col + width - 1 of row, scaled by the pointer limits
 // (PtrXMax + 1 by PtrYMax + 1 pixels for 80 columns and TextRows rows): with the usual limits
 // 639, 349 and 25 rows a cell is 8 x 14 pixels.
-void cells_to_pixel_rect(ProgramContext& ctx, const int16_t& col, const int16_t& width,
-                         int16_t& x1, int16_t& x2, const int16_t& row, int16_t& y1, int16_t& y2);
+void cells_to_pixel_rect(ProgramContext& ctx, const int16_t& col, const int16_t& width, int16_t& x1,
+                         int16_t& x2, const int16_t& row, int16_t& y1, int16_t& y2);
 
 // Draws or moves the scroll bar at column col (pixels 8 x col - 7 .. 8 x col + 7) for a list
 // of count entries shown on rows lines, entry first on the first line:
@@ -42,7 +42,6 @@ void scrollbar_geometry(ProgramContext& ctx, const int16_t& col, const int16_t& 
 
 // The mark on a tall slider: a small down arrow on the left and up arrow on the right, 8 pixels
 // high with its bottom at y, drawn by exclusive or (a second call removes it).
-void draw_list_mark(ProgramContext& ctx, const int16_t& x, const int16_t& y,
-                    const int16_t& colour);
+void draw_list_mark(ProgramContext& ctx, const int16_t& x, const int16_t& y, const int16_t& colour);
 
 }  // namespace screenui

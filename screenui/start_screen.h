@@ -1,0 +1,51 @@
+// The two screens that name the program: the start screen below the screen header, and the
+// "Programminformation" window the field engine opens over a running dialog (the title key of
+// the key line). Both rewrite VersionText by the version step of the header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screenui/program_context.h"
+#include "screenui/shell_hooks.h"
+
+namespace screenui {
+
+// The screen header, the maker's name, the family prefix with the logo mark, the version and the
+// two office lines.
+void start_screen(ProgramContext& ctx);
+
+// The information window at cell col, row, width columns by height rows: the program's title
+// and version, the library version, the data station and area of the installation (read
+// through the shell's hooks), and the position and project while one is worked on. Waits for a
+// key or a click, sets SelectedLine to line and puts the screen back. When the shell kept
+// nothing of the screen, the window keeps the pixels under it itself.
+void program_information(ProgramContext& ctx, const int16_t& col, const int16_t& row,
+                         const int16_t& width, const int16_t& height, const int16_t& line);
+
+// The family prefix in line strokes with the logo box, near cell col + 3, row.
+void draw_prefix_logo(ProgramContext& ctx, const int16_t& col, const int16_t& row);
+
+// The readers of the installation's files, as the information window uses them:
+// the data path from \KORVINE\ASTAT.TXT on the current drive (line 1 the data drive, line 2 the
+// area number): "D:\KORVINE\<area>\D1\"; empty when the file is missing or short.
+std::string read_install_status_file(ProgramContext& ctx);
+// The area (the name of the directory above path's last one) and the first line of that
+// directory's name file $.NAM; a missing name file gives an empty name.
+void read_area_name_file(ProgramContext& ctx, const std::string& path, std::string& area,
+                         std::string& area_name);
+
+// Shell hooks that answer the two file readers above (a program without the project shell
+// installs these to show its installation in the information window).
+class InstallFileHooks : public ShellHooks {
+ public:
+  std::string read_install_status(ProgramContext& ctx) override {
+    return read_install_status_file(ctx);
+  }
+  void read_name_file(ProgramContext& ctx, const std::string& path, std::string& area,
+                      std::string& area_name) override {
+    read_area_name_file(ctx, path, area, area_name);
+  }
+};
+
+}  // namespace screenui
