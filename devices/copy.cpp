@@ -43,23 +43,28 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
     auto edge = [&](int t) {
       return uint8_t((t == first ? left : 0xFF) & (t == last ? right : 0xFF));
     };
-    // One half of every target byte of a row, from the source byte columns - extra.
-    auto pass = [&](int src, int dst, uint8_t half, int extra) {
+    // A row whose source row is another: each target byte in one write. Of the two source
+    // bytes a target byte takes bits from, the CPU keeps the bits that the rotation carries
+    // into it (the high bits of the byte in the same column offset, the low bits of the one
+    // before), and the controller's rotation puts them in place.
+    const uint8_t keep_low_part = uint8_t(0xFF << shift), keep_high_part = uint8_t(~keep_low_part);
+    auto merged_row = [&](int src, int dst) {
+      uint8_t before = 0;  // the source byte one column left of the current one
+      if (high & edge(first)) before = vga.read(uint16_t(src + first - columns - 1));
       for (int t = first; t <= last; ++t) {
-        uint8_t m = half & edge(t);
-        if (!m) continue;
-        uint8_t byte = vga.read(uint16_t(src + t - columns - extra));
+        uint8_t m = edge(t), here = 0;
+        if ((low & m) || t != last) here = vga.read(uint16_t(src + t - columns));
+        uint8_t byte = uint8_t((here & keep_low_part) | (before & keep_high_part));
         set_mask(m);
         uint16_t target = uint16_t(dst + t);
         vga.read(target);
         vga.write(target, byte);
+        before = here;
       }
     };
     for (int r = 0; r < height; ++r, src_row += step, dst_row += step) {
       if (sy != dy) {
-        // Source and target rows differ: all low halves, then all high halves.
-        pass(src_row, dst_row, low, 0);
-        if (shift) pass(src_row, dst_row, high, 1);
+        merged_row(src_row, dst_row);
         continue;
       }
       // The same scan line: both halves of a target byte before the next, so a move to the

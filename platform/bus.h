@@ -2,6 +2,7 @@
 // windows; the device primitives reach the hardware only through these.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -95,18 +96,38 @@ class MemoryBus {
  public:
   using Read = std::function<uint8_t(uint32_t linear)>;
   using Write = std::function<void(uint32_t linear, uint8_t value)>;
-  MemoryBus() : ram_(0x100000, 0) {}
+  MemoryBus() : ram_(0x100000, 0), owner_(kPages, kRam) {}
+  MemoryBus(const MemoryBus&) = delete;
+  MemoryBus& operator=(const MemoryBus&) = delete;
+
+  // Claims first..last; later claims take precedence over earlier ones.
   void map(uint32_t first, uint32_t last, Read read, Write write) {
     ranges_.push_back({first, last, std::move(read), std::move(write)});
+    const size_t claim = ranges_.size() - 1;
+    if (first > last) return;
+    for (uint32_t page = first >> kPageBits; page <= std::min(last, 0xFFFFFu) >> kPageBits;
+         ++page) {
+      const uint32_t lo = page << kPageBits, hi = lo + kPageSize - 1;
+      owner_[page] = first <= lo && last >= hi && claim < kMixed ? uint16_t(claim) : kMixed;
+    }
   }
   uint8_t read(uint32_t linear) const {
     linear &= 0xFFFFF;
+    const uint16_t owner = owner_[linear >> kPageBits];
+    if (owner == kRam) return ram_[linear];
+    if (owner != kMixed) return ranges_[owner].read(linear);
     for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
       if (linear >= it->first && linear <= it->last) return it->read(linear);
     return ram_[linear];
   }
   void write(uint32_t linear, uint8_t value) {
     linear &= 0xFFFFF;
+    const uint16_t owner = owner_[linear >> kPageBits];
+    if (owner == kRam) {
+      ram_[linear] = value;
+      return;
+    }
+    if (owner != kMixed) return ranges_[owner].write(linear, value);
     for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
       if (linear >= it->first && linear <= it->last) return it->write(linear, value);
     ram_[linear] = value;
@@ -127,7 +148,13 @@ class MemoryBus {
     Read read;
     Write write;
   };
+  // Every 256-byte page names the claim that covers all of it (the latest such), plain RAM, or
+  // that claims cover only parts of it; those few pages look through the claims.
+  static constexpr int kPageBits = 8;
+  static constexpr uint32_t kPageSize = 1u << kPageBits, kPages = 0x100000 >> kPageBits;
+  static constexpr uint16_t kRam = 0xFFFF, kMixed = 0xFFFE;
   std::vector<uint8_t> ram_;
+  std::vector<uint16_t> owner_;
   std::vector<Range> ranges_;
 };
 

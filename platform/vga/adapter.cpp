@@ -105,8 +105,10 @@ void Adapter::graphics_changed(int index) {
       bitmask32_ = expand(bitmask_);
       break;
     default:  // colour compare and don't care are read where they are used
-      break;
+      return;
   }
+  latch_always_used_ = write_mode_ == 1 || write_mode_ == 3 || xor32_ || or32_ || !not_and32_;
+  latch_used_ = latch_always_used_ || bitmask_ != 0xFF;
 }
 
 void Adapter::sequencer_changed(int index) {
@@ -332,6 +334,7 @@ void Adapter::write_string(uint16_t offset, uint32_t count, uint8_t value) {
   }
   // No read happens in between, so the latches and with them every byte's result stay the
   // same: one write decides the run.
+  take_latches();  // the run may cover the offset the latches are still to be taken from
   write(offset, value);
   for (int p = 0; p < 4; ++p)
     if (map_mask_ & (1 << p)) std::memset(planes_[p] + offset + 1, planes_[p][offset], count - 1);

@@ -50,22 +50,20 @@ class Adapter {
   [[gnu::always_inline]] void write(uint16_t offset, uint8_t value) {
     // Everything is read before the first plane byte is stored: the compiler cannot know that
     // a byte store leaves the registers alone. Only the enabled planes' latches take part.
-    const uint32_t latch = latches(map_mask_);
+    // A write that replaces every bit does not look at the latches, so it leaves them untaken
+    // unless it stores where they still are to be taken from.
+    const uint32_t latch = latch_used_ || offset == latch_offset_ ? latches(map_mask_) : latch_;
+    // The write modes the primitives draw with are tested first.
     uint32_t v;
-    switch (write_mode_) {
-      case 0:
-        v = combine((expand(rotate(value)) & ~esr32_) | sr_enabled32_, bitmask32_, latch);
-        break;
-      case 1:
-        v = latch;
-        break;
-      case 2:
-        v = combine(kColour32[value & 0x0F], bitmask32_, latch);
-        break;
-      default:
-        v = combine(sr32_, expand(uint8_t(rotate(value) & bitmask_)), latch);
-        break;
-    }
+    const uint8_t mode = write_mode_;
+    if (mode == 2)
+      v = combine(kColour32[value & 0x0F], bitmask32_, latch);
+    else if (mode == 0)
+      v = combine((expand(rotate(value)) & ~esr32_) | sr_enabled32_, bitmask32_, latch);
+    else if (mode == 1)
+      v = latch;
+    else
+      v = combine(sr32_, expand(uint8_t(rotate(value) & bitmask_)), latch);
     store(offset, v);
   }
   // String forms of the window, as a repeated store or move instruction does them: every
@@ -122,9 +120,18 @@ class Adapter {
   // The latches, with at least those of planes (a plane mask) taken; the other bytes may be
   // stale. Taking takes all four planes' bytes that the last read left untaken.
   uint32_t latches(uint8_t planes) {
-    if (planes & ~latched_) {
+    if (!(planes & ~latched_)) return latch_;
+    if (latched_) {
       const uint32_t keep = kColour32[latched_];
       latch_ = (latch_ & keep) | (planes32(latch_offset_) & ~keep);
+      latched_ = 0x0F;
+    } else if (one_plane_shift_ >= 0 && planes == map_mask_) {
+      // The write of one plane right after a read: that plane's byte is all it needs.
+      latch_ = uint32_t(memory_base_[latch_offset_ + uint32_t(one_plane_shift_) * (kPlaneSize / 8)])
+               << one_plane_shift_;
+      latched_ = map_mask_;
+    } else {
+      latch_ = planes32(latch_offset_);
       latched_ = 0x0F;
     }
     return latch_;
@@ -182,6 +189,7 @@ class Adapter {
     if (index == 8) {
       bitmask_ = value;
       bitmask32_ = expand(value);
+      latch_used_ = latch_always_used_ || value != 0xFF;
     } else {
       graphics_changed(index);
     }
@@ -197,7 +205,7 @@ class Adapter {
   uint8_t* planes_[4];
   std::vector<uint8_t> text_;
   std::array<uint8_t, 256 * 14> font_{};
-  uint32_t latch_ = 0;      // the latches of the planes in latched_, plane p in byte p
+  uint32_t latch_ = 0;         // the latches of the planes in latched_, plane p in byte p
   uint16_t latch_offset_ = 0;  // where the last read was; the other latches are there
   uint8_t latched_ = 0x0F;
 
@@ -218,6 +226,9 @@ class Adapter {
   // Derived from the registers for the window's hot paths.
   uint8_t write_mode_ = 0, rotate_ = 0, bitmask_ = 0xFF, map_mask_ = 0x0F;
   int8_t one_plane_shift_ = -1;  // 8 * the plane when the map mask enables one, else -1
+  // Whether a write's result depends on the latches: by the write mode or the function
+  // alone (always), or with the bit mask.
+  bool latch_always_used_ = false, latch_used_ = false;
   uint32_t read_base_ = 0;  // the read map's plane as an offset into the memory
   bool read_compare_ = false;
   uint32_t sr32_ = 0, esr32_ = 0, sr_enabled32_ = 0, bitmask32_ = 0xFFFFFFFFu;

@@ -103,6 +103,58 @@ TEST(AdapterWrite, LatchedCopyMovesAllFourPlanes) {
   EXPECT_EQ(at(a, 0x8000), (Planes{0x01, 0x02, 0x03, 0x04}));
 }
 
+// The latches keep what the last read found, whatever changes that byte afterwards: a write
+// mode 1 write elsewhere then stores those bytes.
+TEST(AdapterWrite, LatchesSurviveChangesToTheByteRead) {
+  const Planes original = {0x12, 0x34, 0x56, 0x78};
+  struct Case {
+    const char* name;
+    void (*change)(Adapter&);  // runs after the read of 0x0100, in the default write state
+  };
+  const Case cases[] = {
+      {"one plane written",
+       [](Adapter& a) {
+         map_mask(a, 0x02);
+         a.write(0x0100, 0xFF);
+       }},
+      {"all planes, full bit mask", [](Adapter& a) { a.write(0x0100, 0xAB); }},
+      {"all planes, part of the bit mask",
+       [](Adapter& a) {
+         gc(a, 8, 0x0F);
+         a.write(0x0100, 0xFF);
+       }},
+      {"write mode 2, two planes",
+       [](Adapter& a) {
+         gc(a, 5, 2);
+         map_mask(a, 0x09);
+         a.write(0x0100, 0x0F);
+       }},
+      {"string store over it", [](Adapter& a) { a.write_string(0x00F0, 0x40, 0xC3); }},
+      {"string store, one plane",
+       [](Adapter& a) {
+         map_mask(a, 0x04);
+         a.write_string(0x0080, 0x100, 0x00);
+       }},
+      {"pixels put", [](Adapter& a) { a.put_pixels(0x0100, 0xFF, 0x0F, false); }},
+      {"planes filled", [](Adapter& a) { a.fill_planes(0x0000, 0x1000, 0x05); }},
+      {"planes moved onto it", [](Adapter& a) { a.move_planes(0x0200, 0x0100, 4); }},
+      {"planes cleared", [](Adapter& a) { a.clear_planes(); }},
+  };
+  for (const Case& c : cases) {
+    Adapter a;
+    a.set_mode(0x10);
+    load(a, 0x0100, original);
+    load(a, 0x0200, {0xEE, 0xDD, 0xCC, 0xBB});
+    a.read(0x0100);
+    c.change(a);
+    gc(a, 8, 0xFF);
+    map_mask(a, 0x0F);
+    gc(a, 5, 1);
+    a.write(0x0300, 0x00);
+    EXPECT_EQ(at(a, 0x0300), original) << c.name;
+  }
+}
+
 TEST(AdapterRead, ReadMapSelectAndColourCompare) {
   Adapter a;
   a.set_mode(0x10);
