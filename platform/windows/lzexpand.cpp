@@ -194,7 +194,19 @@ int32_t LZCopy(Machine& m, int source, int target) {
   if (!compressed) return plain_copy(dos, *in, *out);
   if (got.value < kSzddHeaderSize) return kLzRead;
   if (header[8] != 'A') return kLzUnknownAlg;
-  return expand_szdd(dos, *in, *out);
+  auto start = dos.seek(*out, 0, dos::SeekFrom::Current);
+  if (!start.ok()) return kLzWrite;
+  int32_t result = expand_szdd(dos, *in, *out);
+  // The header holds the expanded length: a file that expands to less is cut short.
+  uint32_t expected = uint32_t(header[10]) | uint32_t(header[11]) << 8 |
+                      uint32_t(header[12]) << 16 | uint32_t(header[13]) << 24;
+  if (result >= 0 && static_cast<uint32_t>(result) != expected) result = kLzRead;
+  if (result < 0) {
+    // Nothing half-written stays behind: the target goes back to where the copy began.
+    dos.seek(*out, static_cast<int32_t>(start.value), dos::SeekFrom::Start);
+    dos.write(*out, nullptr, 0);
+  }
+  return result;
 }
 
 void LZClose(Machine& m, int handle) {

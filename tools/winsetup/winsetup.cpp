@@ -35,9 +35,11 @@ void copy_icon(platform::Machine& m, const std::string& icon) {
   int source = win::LZOpenFile(m, kIconSource, source_info, win::kOfRead);
   if (source < 0) return;
   int target = win::LZOpenFile(m, icon, target_info, win::kOfCreate);
-  win::LZCopy(m, source, target);
+  int32_t copied = win::LZCopy(m, source, target);
   win::LZClose(m, source);
   win::LZClose(m, target);
+  // A damaged icon on the medium leaves no empty icon file, which would block a later copy.
+  if (copied < 0 && target >= 0) m.dos().remove(icon);
 }
 
 int install_program_group(platform::Machine& m) {

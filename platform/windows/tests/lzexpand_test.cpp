@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,32 @@ TEST(LzCopy, CopiesPlainAndExpandsCompressed) {
     w.write("E/SRC", stored);
     EXPECT_EQ(lz_copy(w), static_cast<int32_t>(c.original.size()));
     EXPECT_EQ(w.read("D/OUT"), c.original);
+  }
+}
+
+// Files compressed by the Debian compression tool, as a medium would carry them; a file cut
+// short fails and leaves no target behind.
+TEST(LzCopy, ExpandsFilesOfTheCompressionTool) {
+  if (std::system("command -v mscompress >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "mscompress is not installed (./run setup installs it)";
+  }
+  const std::string icon = wintest::make_ico(32, 32, 4, wintest::pattern_rule());
+  const std::vector<std::string> originals = {icon, std::string(5000, 'x') + sample(3000)};
+  for (const std::string& original : originals) {
+    wintest::WinMachine w;
+    w.write("E/KORVINE.ICO", original);
+    std::string cmd = "cd '" + (w.dir.path() / "E").string() + "' && mscompress KORVINE.ICO";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string packed = w.read("E/KORVINE.ICO_");
+    ASSERT_EQ(packed.substr(0, 4), "SZDD");
+    w.write("E/SRC", packed);
+    EXPECT_EQ(lz_copy(w), static_cast<int32_t>(original.size()));
+    EXPECT_EQ(w.read("D/OUT"), original);
+
+    w.write("E/SRC", packed.substr(0, packed.size() / 2));
+    std::filesystem::remove(w.dir.path() / "D" / "OUT");
+    EXPECT_EQ(lz_copy(w), win::kLzRead);
+    EXPECT_EQ(w.read("D/OUT"), "");
   }
 }
 

@@ -88,6 +88,18 @@ TEST(Tovrin, InstallsTheGroupFromTheHandOverFile) {
   }
 }
 
+// A compressed icon cut short on the medium: the group is still made, and no empty or partial
+// icon is left on the program drive to block a later copy.
+TEST(Tovrin, DamagedIconLeavesNoIconFile) {
+  Workstation w;
+  std::string packed = wintest::szdd_compress(w.icon);
+  w.write("E/KORVINE/DISKNT/KORVINE.ICO", packed.substr(0, packed.size() / 2));
+  EXPECT_EQ(w.run(), 0);
+  EXPECT_FALSE(w.exists("D/KORVINE/KORVINE.ICO"));
+  EXPECT_TRUE(w.exists("C/WINDOWS/KORVINE.GRP"));
+  EXPECT_FALSE(w.exists("C/DEST.INI"));
+}
+
 TEST(Tovrin, InstallsNothingWithoutDriveOrStartFileOrRoomForThePath) {
   // "\\korvine.grp" makes 12 more characters.
   const std::string dir69 = "C:\\" + std::string(66, 'W');
