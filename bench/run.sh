@@ -3,6 +3,7 @@
 #   (a) a wildcard COPY of 5,000 files of 4 KB, and COPY of one 200 MB file, against cp
 #   (b) PKUNZIP -o of a 100 MB archive of 2,000 files, against unzip -o
 #   (c) opening a file in a folder of 20,000 files against a folder of 100 (bench_dos_lookup)
+#   (d) the headless installation of a medium of 5,000 files, 200 MB (install_bench.sh)
 # Each figure is the median of a few runs; ratios are ours / host.
 #   KORVINE_BUILD  build folder (default: build)     BENCH_RUNS  runs per figure (default: 5)
 set -euo pipefail
@@ -75,6 +76,9 @@ host=$(timed "$fresh" unzip -o -q "$tmp/zip/ARC.ZIP" -d "$tmp/dst")
 report "PKUNZIP -o (2,000 files, 100 MB)" "$ours" "$host" 1.3
 
 "$lookup" "$tmp/lookup"
+
+# The whole headless installation of a large medium against cp -r and unzip.
+KORVINE_BUILD=$build "$here/install_bench.sh"
 
 # The window's processor time while a program waits for a key.
 KORVINE_BUILD=$build "$here/window_idle.sh"

@@ -12,15 +12,20 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
   platform::PortBus& ports = g.machine.ports();
 
   // Target byte columns and their edge masks; a target inside one byte gets both cuts.
-  int first = dx >> 3, last = (dx + width - 1) >> 3;
-  uint8_t left = uint8_t(0xFF >> (dx & 7));
-  uint8_t right = uint8_t(0xFF << (7 - ((dx + width - 1) & 7)));
+  const int first = dx >> 3, last = (dx + width - 1) >> 3;
+  const uint8_t left = uint8_t(0xFF >> (dx & 7));
+  const uint8_t right = uint8_t(0xFF << (7 - ((dx + width - 1) & 7)));
+  const uint8_t first_mask = first == last ? uint8_t(left & right) : left;
   // The controller rotates each source byte right by shift; of the rotated byte, the bits
   // under low land in the target byte of the same column offset, those under high belong to
   // the next target byte.
-  int shift = (dx - sx) & 7;
-  int columns = (dx - sx - shift) >> 3;  // target column - source column of the low part
-  uint8_t low = uint8_t(0xFF >> shift), high = uint8_t(~low);
+  const int shift = (dx - sx) & 7;
+  const int columns = (dx - sx - shift) >> 3;  // target column - source column of the low part
+  const uint8_t low = uint8_t(0xFF >> shift), high = uint8_t(~low);
+  // Each target byte is one write. Of the two source bytes it takes bits from, the CPU keeps
+  // the bits that the rotation carries into it (the high bits of the byte at the same column
+  // offset, the low bits of the one before), and the controller's rotation puts them in place.
+  const uint8_t keep_low_part = uint8_t(0xFF << shift), keep_high_part = uint8_t(~keep_low_part);
 
   int step = kBytesPerLine;
   if (sy < dy) {  // a downward move reads every row before it is overwritten
@@ -28,6 +33,13 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
     dy += height - 1;
     step = -kBytesPerLine;
   }
+  // On the same scan lines a move to the right runs from the last byte to the first, so that
+  // every source byte is read before it is overwritten (as a move to the left does running
+  // forwards). Other rows may go either way.
+  const bool backwards = sy == dy && dx > sx;
+  // A whole target byte that replaces takes nothing from the latches, so it needs no read of
+  // the target first; the edge bytes and the other functions do.
+  const bool combines = (op & 3) != 0;
 
   gc_out(g, kGcDataRotate, uint8_t(shift | (op & 3) << 3));
   for (int plane = 3; plane >= 0; --plane) {
@@ -39,52 +51,56 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
       if (m != mask_now) ports.out(kGcData, m);
       mask_now = m;
     };
-    int src_row = sy * kBytesPerLine, dst_row = dy * kBytesPerLine;
-    auto edge = [&](int t) {
-      return uint8_t((t == first ? left : 0xFF) & (t == last ? right : 0xFF));
+    // Target byte t of the row at dst from the source bytes here (column offset) and before.
+    auto put = [&](int dst, int t, uint8_t here, uint8_t before, uint8_t mask) {
+      set_mask(mask);
+      const uint16_t target = uint16_t(dst + t);
+      vga.read(target);
+      vga.write(target, uint8_t((here & keep_low_part) | (before & keep_high_part)));
     };
-    // A row whose source row is another: each target byte in one write. Of the two source
-    // bytes a target byte takes bits from, the CPU keeps the bits that the rotation carries
-    // into it (the high bits of the byte in the same column offset, the low bits of the one
-    // before), and the controller's rotation puts them in place.
-    const uint8_t keep_low_part = uint8_t(0xFF << shift), keep_high_part = uint8_t(~keep_low_part);
-    auto merged_row = [&](int src, int dst) {
-      uint8_t before = 0;  // the source byte one column left of the current one
-      if (high & edge(first)) before = vga.read(uint16_t(src + first - columns - 1));
-      for (int t = first; t <= last; ++t) {
-        uint8_t m = edge(t), here = 0;
-        if ((low & m) || t != last) here = vga.read(uint16_t(src + t - columns));
-        uint8_t byte = uint8_t((here & keep_low_part) | (before & keep_high_part));
-        set_mask(m);
-        uint16_t target = uint16_t(dst + t);
-        vga.read(target);
-        vga.write(target, byte);
-        before = here;
-      }
-    };
+    auto source = [&](int at) { return vga.read(uint16_t(at)); };
+    int src_row = sy * kBytesPerLine - columns, dst_row = dy * kBytesPerLine;
     for (int r = 0; r < height; ++r, src_row += step, dst_row += step) {
-      if (sy != dy) {
-        merged_row(src_row, dst_row);
+      const int src = src_row, dst = dst_row;  // source byte of target t: src + t
+      if (first == last) {
+        uint8_t before = high & first_mask ? source(src + first - 1) : 0;
+        uint8_t here = low & first_mask ? source(src + first) : 0;
+        put(dst, first, here, before, first_mask);
         continue;
       }
-      // The same scan line: both halves of a target byte before the next, so a move to the
-      // left reads every source byte before it is overwritten.
-      for (int t = first; t <= last; ++t) {
-        uint8_t part_low = low & edge(t), part_high = high & edge(t);
-        uint16_t target = uint16_t(dst_row + t);
-        uint8_t a = 0, b = 0;
-        if (part_low) a = vga.read(uint16_t(src_row + t - columns));
-        if (part_high) b = vga.read(uint16_t(src_row + t - columns - 1));
-        if (part_low) {
-          set_mask(part_low);
-          vga.read(target);
-          vga.write(target, a);
+      // The bits of the last byte's source byte that it needs; the first byte always needs
+      // its own, and the middle bytes whole source bytes.
+      const bool last_needs_here = low & right;
+      if (!backwards) {
+        uint8_t before = high & left ? source(src + first - 1) : 0;
+        uint8_t here = source(src + first);
+        put(dst, first, here, before, left);
+        before = here;
+        if (last - first > 1) set_mask(0xFF);
+        for (int t = first + 1; t < last; ++t) {
+          here = source(src + t);
+          const uint16_t target = uint16_t(dst + t);
+          if (combines) vga.read(target);
+          vga.write(target, uint8_t((here & keep_low_part) | (before & keep_high_part)));
+          before = here;
         }
-        if (part_high) {
-          set_mask(part_high);
-          vga.read(target);
-          vga.write(target, b);
+        here = last_needs_here ? source(src + last) : 0;
+        put(dst, last, here, before, right);
+      } else {
+        uint8_t here = last_needs_here ? source(src + last) : 0;
+        uint8_t before = source(src + last - 1);
+        put(dst, last, here, before, right);
+        here = before;
+        if (last - first > 1) set_mask(0xFF);
+        for (int t = last - 1; t > first; --t) {
+          before = source(src + t - 1);
+          const uint16_t target = uint16_t(dst + t);
+          if (combines) vga.read(target);
+          vga.write(target, uint8_t((here & keep_low_part) | (before & keep_high_part)));
+          here = before;
         }
+        before = high & left ? source(src + first - 1) : 0;
+        put(dst, first, here, before, left);
       }
     }
   }

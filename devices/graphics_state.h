@@ -17,10 +17,7 @@
 #include <cstdint>
 
 #include "platform/bios/bios.h"
-
-namespace platform {
-class Machine;
-}
+#include "platform/machine.h"
 
 namespace devices {
 
@@ -80,21 +77,44 @@ struct GraphicsContext {
 };
 
 // --- register helpers shared by the primitives (graphics, text, pointer) ---
+// Inline: the text and copy loops write a bit mask for nearly every byte they draw.
 
 // Writes one indexed register of the graphics controller or the sequencer.
-void gc_out(const GraphicsContext& g, uint8_t index, uint8_t value);
-void seq_out(const GraphicsContext& g, uint8_t index, uint8_t value);
-// A byte of the graphics window of the video segment (offset within the 64 KB plane).
-uint8_t video_read(const GraphicsContext& g, uint16_t offset);
-void video_write(const GraphicsContext& g, uint16_t offset, uint8_t value);
+inline void gc_out(const GraphicsContext& g, uint8_t index, uint8_t value) {
+  platform::PortBus& ports = g.machine.ports();
+  ports.out(kGcIndex, index);
+  ports.out(kGcData, value);
+}
+inline void seq_out(const GraphicsContext& g, uint8_t index, uint8_t value) {
+  platform::PortBus& ports = g.machine.ports();
+  ports.out(kSequencerIndex, index);
+  ports.out(kSequencerData, value);
+}
+// A byte of the graphics window of the video segment (offset within the 64 KB plane). The
+// segment is A000h, so the window offset is the offset itself; a second page (A800h) is
+// reached by offsets from 8000h on.
+inline uint8_t video_read(const GraphicsContext& g, uint16_t offset) {
+  return g.machine.vga().read(uint16_t((g.state.video_segment - kVideoSegment) * 16 + offset));
+}
+inline void video_write(const GraphicsContext& g, uint16_t offset, uint8_t value) {
+  g.machine.vga().write(uint16_t((g.state.video_segment - kVideoSegment) * 16 + offset), value);
+}
 
 // Write mode 2 with the bit-mask register selected: every byte then written to the
 // controller's data port (gc_mask) is a bit mask.
-void gc_write_mode2(const GraphicsContext& g);
+inline void gc_write_mode2(const GraphicsContext& g) {
+  gc_out(g, kGcMode, 2);
+  g.machine.ports().out(kGcIndex, kGcBitMask);
+}
 // Writes the bit mask, with the bit-mask register already selected.
-void gc_mask(const GraphicsContext& g, uint8_t mask);
+inline void gc_mask(const GraphicsContext& g, uint8_t mask) {
+  g.machine.ports().out(kGcData, mask);
+}
 // Write mode 0 and bit mask FFh.
-void gc_write_mode0(const GraphicsContext& g);
+inline void gc_write_mode0(const GraphicsContext& g) {
+  gc_out(g, kGcMode, 0);
+  gc_out(g, kGcBitMask, 0xFF);
+}
 // The default drawing state every primitive returns to: write mode 0, bit mask FFh,
 // set/reset disabled, rotate 0 and function replace, all four planes enabled.
 void restore_default_state(const GraphicsContext& g);
@@ -103,10 +123,18 @@ struct PixelAddress {
   uint16_t offset;  // y * 80 + x / 8
   uint8_t mask;     // 1 << (7 - x % 8)
 };
-// The byte offset and bit of pixel (x, y).
-PixelAddress pixel_address_mask(int x, int y);
+// The byte offset and bit of pixel (x, y). Arithmetic shift: a pixel left of column 0 lies in
+// the byte before, as the address arithmetic of the adapter's window gives it (offsets wrap
+// inside the plane).
+inline PixelAddress pixel_address_mask(int x, int y) {
+  return {uint16_t(y * kBytesPerLine + (x >> 3)), uint8_t(0x80 >> (x & 7))};
+}
 // The same offset, with the pixel's mask written to the bit-mask register (selected by
 // gc_write_mode2).
-uint16_t pixel_address(const GraphicsContext& g, int x, int y);
+inline uint16_t pixel_address(const GraphicsContext& g, int x, int y) {
+  PixelAddress a = pixel_address_mask(x, y);
+  gc_mask(g, a.mask);
+  return a.offset;
+}
 
 }  // namespace devices

@@ -31,29 +31,29 @@ int text_count(std::string_view text, int16_t count) {
 
 // Glyph rows at byte-aligned cells: each row is a latch read and a write of the background
 // under the full mask (opaque only), then a latch read and a write of the foreground under
-// the glyph row as mask.
-void draw_aligned(const GraphicsContext& g, int y, int x, std::string_view text, int count,
-                  bool opaque, bool tall) {
+// the glyph row as mask. Instantiated per font and opaque flag to keep the row loop short.
+template <bool kTall, bool kOpaque>
+void draw_aligned(const GraphicsContext& g, int y, int x, std::string_view text, int count) {
   if (count <= 0) return;
-  uint32_t font = font_linear(g, tall);
-  const int height = tall ? 14 : 8;
+  const uint32_t font = font_linear(g, kTall);
+  constexpr int kHeight = kTall ? 14 : 8;
   platform::MemoryBus& memory = g.machine.memory();
   platform::vga::Adapter& vga = g.machine.vga();
   const uint8_t fg = g.state.foreground, bg = g.state.background;
   uint16_t start = uint16_t(y * kBytesPerLine + (x >> 3));
   gc_write_mode2(g);
   for (int i = 0; i < count; ++i, start = uint16_t(start + 1)) {
-    uint32_t glyph = font + uint32_t(uint8_t(text[size_t(i)])) * uint32_t(height);
+    const uint32_t glyph = font + uint32_t(uint8_t(text[size_t(i)])) * uint32_t(kHeight);
     uint16_t at = start;
-    if (!tall) {
-      draw_margin_rows(g, at, opaque);
+    if constexpr (!kTall) {
+      draw_margin_rows(g, at, kOpaque);
       at = uint16_t(at + 2 * kBytesPerLine);
     }
-    for (int row = 0; row < height; ++row, at = uint16_t(at + kBytesPerLine)) {
+    for (int row = 0; row < kHeight; ++row, at = uint16_t(at + kBytesPerLine)) {
       uint8_t bits = memory.read(glyph + uint32_t(row));
       // The small font sits one pixel right; its last column wraps to the first.
-      if (!tall) bits = uint8_t(bits >> 1 | bits << 7);
-      if (opaque) {
+      if constexpr (!kTall) bits = uint8_t(bits >> 1 | bits << 7);
+      if constexpr (kOpaque) {
         gc_mask(g, 0xFF);
         vga.read(at);
         vga.write(at, bg);
@@ -62,9 +62,19 @@ void draw_aligned(const GraphicsContext& g, int y, int x, std::string_view text,
       vga.read(at);
       vga.write(at, fg);
     }
-    if (!tall) draw_margin_rows(g, at, opaque);
+    if constexpr (!kTall) draw_margin_rows(g, at, kOpaque);
   }
   gc_write_mode0(g);
+}
+
+void draw_aligned(const GraphicsContext& g, int y, int x, std::string_view text, int count,
+                  bool opaque, bool tall) {
+  if (tall)
+    opaque ? draw_aligned<true, true>(g, y, x, text, count)
+           : draw_aligned<true, false>(g, y, x, text, count);
+  else
+    opaque ? draw_aligned<false, true>(g, y, x, text, count)
+           : draw_aligned<false, false>(g, y, x, text, count);
 }
 
 // Glyph pixels one by one at any pixel position. glyph_at gives a glyph row's byte.

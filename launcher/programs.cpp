@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 
+#include "installer/durov.h"
 #include "platform/shell/pkunzip.h"
 #include "tools/cmdlaunch/cmdlaunch.h"
 #include "tools/memprobe/memprobe.h"
@@ -13,6 +14,7 @@ namespace launcher {
 // The interpreter registers itself as COMMAND when the machine is built.
 void register_programs(platform::shell::ProgramRegistry& registry) {
   registry.add("PKUNZIP", platform::shell::pkunzip_main);
+  registry.add("CDINSTALL", installer::main);
   registry.add("QUENSAL", tools::memprobe::main);
   registry.add("ZEMBRAL", tools::workdirclean::main);
   registry.add("PALVENT", tools::pathrecord::main);

@@ -91,38 +91,44 @@ class PortBus {
 };
 
 // Real-mode memory: linear addresses (segment * 16 + offset) below 1 MB. Devices claim windows
-// (video memory at A0000h and B8000h, the BIOS data area at 400h); the rest is plain RAM.
+// (video memory at A0000h and B8000h, the BIOS data area at 400h, the video ROM); the rest is
+// plain RAM.
 class MemoryBus {
  public:
   using Read = std::function<uint8_t(uint32_t linear)>;
   using Write = std::function<void(uint32_t linear, uint8_t value)>;
-  MemoryBus() : ram_(0x100000, 0), owner_(kPages, kRam) {}
+  MemoryBus() : ram_(0x100000, 0), pages_(kPages) {
+    for (uint32_t page = 0; page < kPages; ++page)
+      pages_[page] = {ram_.data() + (page << kPageBits), kRam};
+  }
   MemoryBus(const MemoryBus&) = delete;
   MemoryBus& operator=(const MemoryBus&) = delete;
 
   // Claims first..last; later claims take precedence over earlier ones.
   void map(uint32_t first, uint32_t last, Read read, Write write) {
     ranges_.push_back({first, last, std::move(read), std::move(write)});
-    const size_t claim = ranges_.size() - 1;
-    if (first > last) return;
-    for (uint32_t page = first >> kPageBits; page <= std::min(last, 0xFFFFFu) >> kPageBits;
-         ++page) {
-      const uint32_t lo = page << kPageBits, hi = lo + kPageSize - 1;
-      owner_[page] = first <= lo && last >= hi && claim < kMixed ? uint16_t(claim) : kMixed;
-    }
+    claim(first, last, nullptr);
+  }
+  // Claims first..last as read-only memory holding the bytes at bytes (which must outlive the
+  // bus): reads come straight from there, writes are ignored.
+  void map_rom(uint32_t first, uint32_t last, const uint8_t* bytes) {
+    ranges_.push_back({first, last,
+                       [bytes, first](uint32_t linear) { return bytes[linear - first]; },
+                       [](uint32_t, uint8_t) {}});
+    claim(first, last, bytes);
   }
   uint8_t read(uint32_t linear) const {
     linear &= 0xFFFFF;
-    const uint16_t owner = owner_[linear >> kPageBits];
-    if (owner == kRam) return ram_[linear];
-    if (owner != kMixed) return ranges_[owner].read(linear);
+    const Page& page = pages_[linear >> kPageBits];
+    if (page.bytes) return page.bytes[linear & (kPageSize - 1)];
+    if (page.owner != kMixed) return ranges_[page.owner].read(linear);
     for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
       if (linear >= it->first && linear <= it->last) return it->read(linear);
     return ram_[linear];
   }
   void write(uint32_t linear, uint8_t value) {
     linear &= 0xFFFFF;
-    const uint16_t owner = owner_[linear >> kPageBits];
+    const uint16_t owner = pages_[linear >> kPageBits].owner;
     if (owner == kRam) {
       ram_[linear] = value;
       return;
@@ -149,12 +155,32 @@ class MemoryBus {
     Write write;
   };
   // Every 256-byte page names the claim that covers all of it (the latest such), plain RAM, or
-  // that claims cover only parts of it; those few pages look through the claims.
+  // that claims cover only parts of it; those few pages look through the claims. A page of RAM
+  // or of a read-only claim also has its bytes, which reads take directly.
+  struct Page {
+    const uint8_t* bytes;
+    uint16_t owner;
+  };
   static constexpr int kPageBits = 8;
   static constexpr uint32_t kPageSize = 1u << kPageBits, kPages = 0x100000 >> kPageBits;
   static constexpr uint16_t kRam = 0xFFFF, kMixed = 0xFFFE;
+
+  // Gives the pages of the latest claim (read-only at rom when that is set) to it.
+  void claim(uint32_t first, uint32_t last, const uint8_t* rom) {
+    const size_t index = ranges_.size() - 1;
+    if (first > last) return;
+    for (uint32_t page = first >> kPageBits; page <= std::min(last, 0xFFFFFu) >> kPageBits;
+         ++page) {
+      const uint32_t lo = page << kPageBits, hi = lo + kPageSize - 1;
+      if (first <= lo && last >= hi && index < kMixed)
+        pages_[page] = {rom ? rom + (lo - first) : nullptr, uint16_t(index)};
+      else
+        pages_[page] = {nullptr, kMixed};
+    }
+  }
+
   std::vector<uint8_t> ram_;
-  std::vector<uint16_t> owner_;
+  std::vector<Page> pages_;
   std::vector<Range> ranges_;
 };
 

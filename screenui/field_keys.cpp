@@ -274,6 +274,9 @@ Pointer pointer_action(ProgramContext& ctx) {
 
   if (first && on_item) {
     if (locked) return Pointer::ReadAgain;
+    // The clicked item becomes the lit one even when the pointer jumped onto it with the press
+    // (no motion was seen to track): Enter then takes the item clicked, not the one lit before.
+    track_pointer_over_keys(ctx);
     f.ReadKey = t.KeyEnter;
     const float value = sc.keys.KeyValue[size_t(e.KeyUnderPointer)];
     if (e.FieldKind == 2) {

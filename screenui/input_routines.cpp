@@ -97,6 +97,8 @@ void INPUTJN(ProgramContext& ctx) {
   service(ctx, FrameServiceCode::ChooseItem);
 }
 
-void wait_key_prompt(ProgramContext& ctx) { service(ctx, FrameServiceCode::PromptAndWait); }
+void wait_key_prompt(ProgramContext& ctx) {
+  service(ctx, FrameServiceCode::PromptAndWait);
+}
 
 }  // namespace screenui

@@ -311,8 +311,7 @@ void poll_pointer_event_marked(ProgramContext& ctx, int16_t& dx, int16_t& dy, in
       show_step_letter(ctx, 'C');
       int16_t held = button, rdx = 0, rdy = 0;
       f.PressTime = time_of_day(ctx);
-      while (held == 1 && seconds_since(ctx, f.PressTime) < kHoldSeconds && rdx == 0 &&
-             rdy == 0) {
+      while (held == 1 && seconds_since(ctx, f.PressTime) < kHoldSeconds && rdx == 0 && rdy == 0) {
         if (!next_read(ctx)) break;
         read_and_move(ctx, rdx, rdy, held);
         follow_pointer(ctx);

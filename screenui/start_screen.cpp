@@ -185,16 +185,17 @@ void program_information(ProgramContext& ctx, const int16_t& col, const int16_t&
 
   const std::string title = sc.ProgramTitle.empty() ? std::string() : sc.ProgramTitle.substr(1);
   const int16_t c = int16_t(col + 2);
-  draw_line_text(ctx, int16_t(row + 3), c,
-                 "Programm: " + fitted(title, 27) + "   Version: " + sc.VersionText + "/" +
-                     sc.ReleaseText);
+  draw_line_text(
+      ctx, int16_t(row + 3), c,
+      "Programm: " + fitted(title, 27) + "   Version: " + sc.VersionText + "/" + sc.ReleaseText);
   draw_line_text(ctx, int16_t(row + 4), c,
                  "Library:  60.000" + std::string(21, ' ') + "   Version: " + sc.LibraryVersion +
                      "/" + sc.LibraryNumber);
   draw_line_text(ctx, int16_t(row + 6), c,
                  "Station:  " + std::string(area.size(), ' ') + path.substr(0, 2));
-  draw_line_text(ctx, int16_t(row + 7), c,
-                 "Bereich " + area + ": " + area_name.substr(0, std::min<size_t>(30, area_name.size())));
+  draw_line_text(
+      ctx, int16_t(row + 7), c,
+      "Bereich " + area + ": " + area_name.substr(0, std::min<size_t>(30, area_name.size())));
   draw_line_text(ctx, int16_t(row + 9), c, "Position: " + pos);
   draw_line_text(ctx, int16_t(row + 10), c, "Projekt:  " + proj);
   draw_line_text(ctx, int16_t(row + 11), c, std::string(10, ' ') + extra);

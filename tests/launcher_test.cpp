@@ -195,21 +195,20 @@ TEST_F(LauncherTest, BadOptionsExitWithTwoAndAMessage) {
 TEST_F(LauncherTest, DemoInstallsTheSampleTree) {
   std::string demo = std::string(KORVINE_SOURCE_DIR) + "/samples/demo.sh";
   fs::path work = tmp_.path() / "demo";
+  // Headless even where a display is there: the demo then needs no person.
   Outcome r = spawn(demo, {},
-                    {std::string("KORVINE_PC=") + KORVINE_PC, "KORVINE_DEMO_DIR=" + work.string()});
+                    {std::string("KORVINE_PC=") + KORVINE_PC, "KORVINE_DEMO_DIR=" + work.string(),
+                     "KORVINE_DEMO_HEADLESS=1"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_THAT(r.out, HasSubstr("Unpacked D:\\KORVINE\\PROGRAMM.ZIP into C:\\KORVINE"));
-  EXPECT_THAT(r.out, HasSubstr("Dieses Verzeichnis enthält"));
-  EXPECT_THAT(r.out, HasSubstr("Done."));
-  EXPECT_EQ(slurp(work / "c/KORVINE/HILFE/HILFE.TXT"),
-            "F1 zeigt die Hilfe zum aktuellen Feld.\r\n");
-  EXPECT_EQ(slurp(work / "c/KORVINE/BEISPIEL.TXT"),
-            "Einfeldtr\x84ger, l = 5,00 m, q = 4,5 kN/m\r\n");
-  for (const char* f : {"STATIK.DAT", "HOLZBAU.DAT", "DATEN/POS1.DAT", "DATEN/POS2.DAT",
-                        "DATEN/PROJEKT.TXT", "LIESMICH.TXT", "PKUNZIP.EXE"})
-    EXPECT_TRUE(fs::is_regular_file(work / "c/KORVINE" / f)) << f;
+  EXPECT_THAT(r.out, HasSubstr("== screen module-screen"));
+  EXPECT_THAT(r.out, HasSubstr("INSTALLATION STARTEN"));
+  EXPECT_THAT(r.out, HasSubstr("KORVINE/RAHMEN/RAHMEN.EXE"));
+  EXPECT_THAT(r.out, HasSubstr("KORVINE/DATEN/BEISPIEL.DAT"));
+  EXPECT_THAT(r.out, HasSubstr("KORVINE=C"));
+  EXPECT_EQ(slurp(work / "c/DEST.INI"), "[Dest]\r\nKORVINE=C\r\r\n");
+  EXPECT_EQ(slurp(work / "c/KORVINE/CAD/CAD.INI"), "[CAD]\r\nPLOTTER=1\r\n");
   EXPECT_THAT(slurp(work / "command.log"),
-              HasSubstr("C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\PROGRAMM"));
+              HasSubstr("C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK1\\CAD.ZIP"));
 }
 
 }  // namespace

@@ -195,6 +195,11 @@ TEST_F(CopyTest, NarrowTargetsAndUpwardMoves) {
       {9, 5, 60, 30, 2, 4},     // target inside one byte at its right edge
       {40, 30, 12, 4, 50, 20},  // upward and left
       {40, 20, 34, 20, 30, 6},  // to the left on the same scan lines
+      {24, 60, 8, 60, 40, 2},   // the same, byte-aligned by two bytes
+      {10, 5, 13, 5, 60, 1},    // to the right on the same scan lines, overlapping
+      {5, 40, 17, 40, 70, 4},   // the same, by more than a byte
+      {8, 20, 16, 20, 64, 3},   // the same, byte-aligned by one byte
+      {17, 50, 19, 50, 4, 2},   // the same, inside one target byte
       {8, 0, 96, 50, 64, 9},    // byte-aligned
   };
   for (const auto& c : cases)

@@ -54,9 +54,7 @@ void Bios::attach() {
       0x400, 0x4FF, [this](uint32_t a) { return data_area(uint8_t(a)); },
       [this](uint32_t a, uint8_t v) { write_data_area(uint8_t(a), v); });
   uint32_t rom = uint32_t(kRomSegment) << 4;
-  memory.map(
-      rom, rom + kRomSize - 1, [this, rom](uint32_t a) { return rom_[a - rom]; },
-      [](uint32_t, uint8_t) {});  // read-only
+  memory.map_rom(rom, rom + kRomSize - 1, rom_.data());
   set_mode(0x03);
 }
 

@@ -4,8 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -95,6 +98,28 @@ bool inside(const fs::path& root, const fs::path& p) {
   return true;
 }
 
+// Whether the kernel reports every change to the names of a folder on this file system. On a
+// file system that other machines share (network file systems, user-space file systems) it
+// reports only the changes made through this machine, so such folders are checked against
+// their time as well.
+bool reports_every_change(int dir_fd) {
+  struct statfs sf {};
+  if (::fstatfs(dir_fd, &sf) != 0) return false;
+  switch (static_cast<unsigned long>(sf.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case RAMFS_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool host_read_only(const struct stat& st) {
   return (st.st_mode & S_IWUSR) == 0;
 }
@@ -134,6 +159,13 @@ struct FolderListing {
   dev_t device = 0;
   int watch = -1;      // the kernel's watch of the folder, -1 when it is not watched
   bool stale = false;  // the kernel reported a change we did not make
+  // Watched on a file system whose every change the kernel reports: the reports alone tell
+  // whether the listing is current.
+  bool complete = false;
+  uint64_t version = 0;  // new whenever the names change (read again or edited)
+  // The version of the parent folder's listing when this folder was last found at its path
+  // (0: not known). While the parent's names stay as they were, the path still leads here.
+  uint64_t parent_version = 0;
   std::unordered_map<std::string, HostEntry> entries;
   std::unordered_set<std::string> hidden;  // DOS names of host names that differ only in case
 };
@@ -181,6 +213,7 @@ struct OpenFile {
   bool dirty = false;      // written: takes the machine's clock as its stamp when closed
   bool stamp_set = false;  // an explicit stamp wins over the close stamp
   const DeviceHooks* hooks = nullptr;
+  detail::LocalZone* zone = nullptr;
 
   OpenFile() = default;
   OpenFile(const OpenFile&) = delete;
@@ -188,7 +221,9 @@ struct OpenFile {
   ~OpenFile() {
     if (fd < 0) return;
     if (dirty && !stamp_set && hooks && hooks->now) {
-      const timespec times[2] = {{0, UTIME_OMIT}, {detail::time_from_stamp(hooks->now()), 0}};
+      const timespec times[2] = {
+          {0, UTIME_OMIT},
+          {zone ? zone->time_from_stamp(hooks->now()) : detail::time_from_stamp(hooks->now()), 0}};
       futimens(fd, times);
     }
     ::close(fd);
@@ -203,6 +238,8 @@ struct DriveState {
 };
 
 struct Dos::Impl {
+  // Before the handle tables: open files use it when they close.
+  mutable detail::LocalZone zone;
   std::array<std::optional<DriveState>, 26> drives;
   // Free space reported instead of the host's, used up by writes; kept apart from the drive
   // so that it may be set before the drive is mapped.
@@ -215,6 +252,7 @@ struct Dos::Impl {
     auto f = std::make_shared<OpenFile>();
     f->device = d;
     f->hooks = hooks;
+    f->zone = &zone;
     return f;
   }
 
@@ -241,16 +279,25 @@ struct Dos::Impl {
   // when the host gives none (every folder then goes by its modification time alone).
   mutable int notify_fd = -2;
   mutable std::unordered_map<int, std::vector<std::string>> watched;  // watch -> folder keys
+  // The host's mount table, which tells of folders mounted over others (the kernel reports
+  // no change of names then); -1 when it cannot be had, and listings are then always checked
+  // against their path.
+  mutable int mounts_fd = -1;
+  mutable uint64_t last_version = 0;
 
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
     if (notify_fd >= 0) ::close(notify_fd);
+    if (mounts_fd >= 0) ::close(mounts_fd);
   }
 
   int add_watch(const fs::path& dir) const {
-    if (notify_fd == -2) notify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notify_fd == -2) {
+      notify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      if (notify_fd >= 0) mounts_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    }
     if (notify_fd < 0) return -1;
     const int wd = ::inotify_add_watch(notify_fd, dir.c_str(), kWatchMask);
     if (wd < 0) return -1;  // out of watches: this folder goes by its time alone
@@ -264,11 +311,27 @@ struct Dos::Impl {
   // DOS just made) is marked seen; any other marks the listings of its folder stale.
   void drain(std::vector<OwnEvent>* own = nullptr) const {
     if (notify_fd < 0) return;
+    // One look at both: mostly nothing is queued and nothing was mounted.
+    pollfd fds[2] = {{notify_fd, POLLIN, 0}, {mounts_fd, POLLPRI, 0}};
+    int ready;
+    do {
+      ready = ::poll(fds, mounts_fd >= 0 ? 2 : 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) return;
+    if (ready < 0 || fds[1].revents) {
+      // Something was mounted or unmounted: every path is found again before it is trusted.
+      for (auto& entry : cache) entry.second.parent_version = 0;
+    }
+    if (ready > 0 && !(fds[0].revents & POLLIN)) return;
     alignas(inotify_event) char buffer[16384];
     for (;;) {
       const ssize_t n = ::read(notify_fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;  // EAGAIN: nothing more is queued
+      // A read takes every whole report that fits: one that leaves room for the longest
+      // report has taken all that were queued.
+      const bool all_taken =
+          sizeof buffer - static_cast<size_t>(n) >= sizeof(inotify_event) + NAME_MAX + 1;
       for (ssize_t at = 0; at < n;) {
         const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
@@ -296,6 +359,7 @@ struct Dos::Impl {
         }
         if (e->mask & IN_IGNORED) watched.erase(w);  // the watch is gone
       }
+      if (all_taken) return;
     }
   }
 
@@ -313,19 +377,31 @@ struct Dos::Impl {
   // read more than the coarsest time granularity after the folder last changed; the DOS's own
   // changes drop its listing.
   //
-  // The time and inode are compared for watched folders too: they catch what the kernel does
-  // not report, such as a folder shared over the network that changed on another machine.
-  // Callers take the kernel's reports first (walk does).
-  const FolderListing* listing(const fs::path& dir) const {
+  // The time is compared for watched folders too where the file system is shared with other
+  // machines: it catches what the kernel does not report, such as a change made on another
+  // machine. On a local file system the reports are complete and the time is not needed.
+  //
+  // Whether the path still leads to the listed folder (and not to one renamed or mounted in
+  // its place) is checked by its inode, unless `parent_version` shows that the listing of the
+  // parent folder, which led the caller here, has not changed since the last check (0: no
+  // such parent, always checked). Callers take the kernel's reports first (walk does).
+  const FolderListing* listing(const fs::path& dir, uint64_t parent_version = 0) const {
+    auto it = cache.find(dir.native());
+    if (it != cache.end() && parent_version != 0) {
+      const FolderListing& l = it->second;
+      if (!l.stale && l.complete && l.parent_version == parent_version) return &l;
+    }
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     const int64_t mtime = ns_of(st.st_mtim);
-    auto it = cache.find(dir.native());
     if (it != cache.end()) {
-      const FolderListing& l = it->second;
-      if (!l.stale && l.mtime == mtime && l.inode == st.st_ino && l.device == st.st_dev &&
-          (l.watch >= 0 || l.listed_at - l.mtime > kStampGranularityNs))
+      FolderListing& l = it->second;
+      if (!l.stale && l.inode == st.st_ino && l.device == st.st_dev &&
+          (l.complete ||
+           (l.mtime == mtime && (l.watch >= 0 || l.listed_at - l.mtime > kStampGranularityNs)))) {
+        if (parent_version != 0) l.parent_version = parent_version;
         return &l;
+      }
     }
     FolderListing fresh;
     fresh.watch = add_watch(dir);  // before reading, so later changes are reported
@@ -333,8 +409,11 @@ struct Dos::Impl {
     fresh.mtime = mtime;
     fresh.inode = st.st_ino;
     fresh.device = st.st_dev;
+    fresh.version = ++last_version;
+    fresh.parent_version = parent_version;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return nullptr;
+    fresh.complete = fresh.watch >= 0 && reports_every_change(::dirfd(d));
     while (const dirent* e = ::readdir(d)) {
       const std::string_view host_name = e->d_name;
       if (host_name == "." || host_name == "..") continue;
@@ -374,11 +453,15 @@ struct Dos::Impl {
       if (it == cache.end()) continue;
       FolderListing& l = it->second;
       bool kept = !l.stale && l.watch >= 0 && expected[i].seen && edit(l, c);
-      struct stat st {};
-      kept =
-          kept && ::stat(c.dir.c_str(), &st) == 0 && st.st_ino == l.inode && st.st_dev == l.device;
+      // A complete listing needs no time, and its folder being replaced would have been
+      // reported (and made it stale).
+      if (kept && !l.complete) {
+        struct stat st {};
+        kept = ::stat(c.dir.c_str(), &st) == 0 && st.st_ino == l.inode && st.st_dev == l.device;
+        if (kept) l.mtime = ns_of(st.st_mtim);
+      }
       if (kept) {
-        l.mtime = ns_of(st.st_mtim);
+        l.version = ++last_version;
       } else {
         cache.erase(it);
       }
@@ -461,6 +544,7 @@ struct Dos::Impl {
     r.components = p.comps;
     r.host = drive.root;
     bool through_link = false;
+    uint64_t parent_version = 0;  // of the folder the last step went through, when it is trusted
     for (size_t i = 0; i < p.comps.size(); ++i) {
       const std::string& name = p.comps[i];
       const bool last = i + 1 == p.comps.size();
@@ -472,8 +556,11 @@ struct Dos::Impl {
           return Result<ResolvedPath>{kOk, std::move(r)};
         }
       }
-      const FolderListing* l = listing(r.host);
+      const FolderListing* l = listing(r.host, parent_version);
       if (!l) return Result<ResolvedPath>::fail(kPathNotFound);
+      // A folder found by its name in a complete listing, not through a link (which a change
+      // elsewhere may lead away) and with the mount table watched.
+      parent_version = l->complete && mounts_fd >= 0 ? l->version : 0;
       auto it = l->entries.find(name);
       if (it == l->entries.end()) {
         if (!last) return Result<ResolvedPath>::fail(kPathNotFound);
@@ -483,6 +570,7 @@ struct Dos::Impl {
       const HostEntry& e = it->second;
       r.host /= e.host_name;
       if (e.type == DT_LNK || e.type == DT_UNKNOWN) through_link = true;
+      if (through_link) parent_version = 0;
       if (through_link && !inside(drive.root, r.host))
         return Result<ResolvedPath>::fail(last ? kAccessDenied : kPathNotFound);
       if (last) {
@@ -523,13 +611,13 @@ struct Dos::Impl {
       d.size =
           static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), UINT32_MAX));
     }
-    d.stamp = detail::stamp_from_time(st.st_mtim.tv_sec);
+    d.stamp = zone.stamp_from_time(st.st_mtim.tv_sec);
     return d;
   }
 
   FileStamp now_stamp() const {
     if (hooks && hooks->now) return hooks->now();
-    return detail::stamp_from_time(std::time(nullptr));
+    return zone.stamp_from_time(std::time(nullptr));
   }
 };
 
@@ -691,6 +779,7 @@ Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
   f->drive = r.value.drive;
   f->dirty = true;
   f->hooks = impl_->hooks;
+  f->zone = &impl_->zone;
   return impl_->install(std::move(f), slot);
 }
 
@@ -724,6 +813,7 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
   f->mode = mode;
   f->drive = r.value.drive;
   f->hooks = impl_->hooks;
+  f->zone = &impl_->zone;
   return impl_->install(std::move(f), slot);
 }
 
@@ -866,14 +956,14 @@ Result<FileStamp> Dos::get_file_stamp(uint16_t handle) const {
   if (f->dirty && !f->stamp_set && hooks_.now) return Result<FileStamp>{kOk, hooks_.now()};
   struct stat st {};
   if (::fstat(f->fd, &st) != 0) return Result<FileStamp>::fail(kAccessDenied);
-  return Result<FileStamp>{kOk, detail::stamp_from_time(st.st_mtim.tv_sec)};
+  return Result<FileStamp>{kOk, impl_->zone.stamp_from_time(st.st_mtim.tv_sec)};
 }
 
 Status Dos::set_file_stamp(uint16_t handle, FileStamp stamp) {
   OpenFile* f = impl_->get(handle);
   if (!f) return Status{kInvalidHandle};
   if (f->device != Device::None) return Status{};
-  const timespec times[2] = {{0, UTIME_OMIT}, {detail::time_from_stamp(stamp), 0}};
+  const timespec times[2] = {{0, UTIME_OMIT}, {impl_->zone.time_from_stamp(stamp), 0}};
   if (::futimens(f->fd, times) != 0) return Status{kAccessDenied};
   f->stamp_set = true;
   return Status{};
@@ -1046,7 +1136,7 @@ Status Dos::find_first(std::string_view pattern, uint8_t mask, FindData& dta) {
     if (!parent.comps.empty() && (mask & kDirectory)) {
       struct stat st {};
       const FileStamp stamp = ::stat(dir.value.host.c_str(), &st) == 0
-                                  ? detail::stamp_from_time(st.st_mtim.tv_sec)
+                                  ? impl_->zone.stamp_from_time(st.st_mtim.tv_sec)
                                   : FileStamp{};
       std::vector<DirEntry> dots;
       for (const char* n : {".", ".."}) {

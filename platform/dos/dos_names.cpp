@@ -1,6 +1,7 @@
 // DOS names, patterns, the character set at the host edge, the environment and file stamps.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/cp437.h"
@@ -182,32 +183,155 @@ void Environment::unset(std::string_view name) {
   std::erase_if(entries_, [&](const auto& e) { return e.first == name; });
 }
 
-namespace detail {
+namespace {
 
-FileStamp stamp_from_time(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  int year = tm.tm_year + 1900;
+constexpr int64_t kDay = 86400;
+
+int64_t floor_div(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar (month 1-12; a day past
+// the end of its month runs on into the next, as mktime takes it).
+int64_t days_from_civil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = floor_div(y, 400);
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+struct Civil {
+  int64_t year;
+  int month;  // 1-12
+  int day;
+};
+
+Civil civil_from_days(int64_t z) {
+  z += 719468;
+  const int64_t era = floor_div(z, 146097);
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return Civil{yoe + era * 400 + (month <= 2), month, day};
+}
+
+// The packed stamp of a local date and time; years outside what DOS keeps are clamped.
+FileStamp pack_stamp(int64_t year, int month, int day, int hour, int minute, int second) {
   if (year < 1980) return FileStamp{static_cast<uint16_t>((1 << 5) | 1), 0};  // 1980-01-01
   if (year > 2107)
     return FileStamp{static_cast<uint16_t>((127 << 9) | (12 << 5) | 31),
                      static_cast<uint16_t>((23 << 11) | (59 << 5) | 29)};
   FileStamp s;
-  s.date = static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-  s.time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  s.date = static_cast<uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+  s.time = static_cast<uint16_t>((hour << 11) | (minute << 5) | (second / 2));
   return s;
 }
 
-std::time_t time_from_stamp(FileStamp s) {
+// The local date and time a stamp names, taken apart as mktime takes it: month 0 and day 0
+// read as 1, larger values than a field holds run on into the next unit.
+struct StampParts {
+  int year;
+  int month;  // 1-15
+  int day;
+  int hour;
+  int minute;
+  int second;
+};
+
+StampParts parts_of(FileStamp s) {
+  return StampParts{1980 + (s.date >> 9),     std::max(1, (s.date >> 5) & 15),
+                    std::max(1, s.date & 31), s.time >> 11,
+                    (s.time >> 5) & 63,       (s.time & 31) * 2};
+}
+
+}  // namespace
+
+namespace detail {
+
+FileStamp stamp_from_time(std::time_t t) {
   std::tm tm{};
-  tm.tm_year = 80 + (s.date >> 9);
-  tm.tm_mon = std::max(1, (s.date >> 5) & 15) - 1;
-  tm.tm_mday = std::max(1, s.date & 31);
-  tm.tm_hour = s.time >> 11;
-  tm.tm_min = (s.time >> 5) & 63;
-  tm.tm_sec = (s.time & 31) * 2;
+  localtime_r(&t, &tm);
+  return pack_stamp(int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                    tm.tm_sec);
+}
+
+std::time_t time_from_stamp(FileStamp s) {
+  const StampParts p = parts_of(s);
+  std::tm tm{};
+  tm.tm_year = p.year - 1900;
+  tm.tm_mon = p.month - 1;
+  tm.tm_mday = p.day;
+  tm.tm_hour = p.hour;
+  tm.tm_min = p.minute;
+  tm.tm_sec = p.second;
   tm.tm_isdst = -1;
   return std::mktime(&tm);
+}
+
+void LocalZone::check_zone() {
+  const char* tz = std::getenv("TZ");
+  const int64_t today = floor_div(std::time(nullptr), kDay);
+  if (started_ && today == today_ && (tz != nullptr) == tz_set_ && (!tz || tz_ == tz)) return;
+  tzset();  // takes a new TZ, or a zone file the host changed, as mktime would
+  days_.clear();
+  started_ = true;
+  today_ = today;
+  tz_set_ = tz != nullptr;
+  tz_ = tz ? tz : "";
+}
+
+std::optional<long> LocalZone::day_offset(int64_t day) {
+  auto it = days_.find(day);
+  if (it != days_.end()) return it->second;
+  if (days_.size() >= 4096) days_.clear();  // stamps from very many days: start again
+  std::optional<long> offset;
+  const std::time_t first = static_cast<std::time_t>(day * kDay);
+  const std::time_t last = first + (kDay - 1);
+  std::tm a{};
+  std::tm b{};
+  if (localtime_r(&first, &a) && localtime_r(&last, &b) && a.tm_gmtoff == b.tm_gmtoff)
+    offset = a.tm_gmtoff;
+  days_.emplace(day, offset);
+  return offset;
+}
+
+FileStamp LocalZone::stamp_from_time(std::time_t t) {
+  check_zone();
+  const auto offset = day_offset(floor_div(t, kDay));
+  if (!offset) return detail::stamp_from_time(t);
+  const int64_t local = int64_t{t} + *offset;
+  const int64_t day = floor_div(local, kDay);
+  const auto secs = static_cast<int>(local - day * kDay);
+  const Civil c = civil_from_days(day);
+  return pack_stamp(c.year, c.month, c.day, secs / 3600, secs / 60 % 60, secs % 60);
+}
+
+std::time_t LocalZone::time_from_stamp(FileStamp s) {
+  check_zone();
+  const StampParts p = parts_of(s);
+  const int64_t year = p.year + (p.month - 1) / 12;
+  const int month = (p.month - 1) % 12 + 1;
+  // The local time as seconds counted as if it were UTC.
+  const int64_t local =
+      days_from_civil(year, month, p.day) * kDay + p.hour * 3600 + p.minute * 60 + p.second;
+  const auto offset = day_offset(floor_div(local, kDay));
+  if (!offset) return detail::time_from_stamp(s);
+  const int64_t t = local - *offset;
+  // The answer is the only one when the offset holds from a day before it to a day after it:
+  // any other time with this local reading would be more than a day away, further than any
+  // zone has ever moved its clocks at once. Otherwise (near a switch) the C library decides.
+  const int64_t day = floor_div(t, kDay);
+  for (int64_t d = day - 1; d <= day + 1; ++d) {
+    const auto o = day_offset(d);
+    if (!o || *o != *offset) return detail::time_from_stamp(s);
+  }
+  return static_cast<std::time_t>(t);
 }
 
 }  // namespace detail

@@ -12,6 +12,8 @@ namespace platform::host {
 
 namespace {
 constexpr double kTickSeconds = 86400.0 / io::Clock::kTicksPerDay;
+// Virtual seconds a run may go on after its script is used up, however the picture changes.
+constexpr double kEndLimitSeconds = 30.0;
 }
 
 HeadlessRunner::HeadlessRunner(Machine& machine, std::vector<Step> steps, HeadlessOptions options)
@@ -132,12 +134,16 @@ void HeadlessRunner::on_idle() {
     }
   }
   // The script is used up and the program waits for input.
+  // It gets a few virtual seconds of standing picture to finish what the last key started;
+  // a picture that never stands still (a ticking clock) ends the run after a fixed limit.
   const uint64_t g = machine_.vga().generation();
+  if (!used_up_since_) used_up_since_ = elapsed_;
   if (!idle_since_ || g != idle_generation_) {
     idle_since_ = elapsed_;
     idle_generation_ = g;
   }
-  if (elapsed_ - *idle_since_ >= options_.end_grace_seconds) {
+  if (elapsed_ - *idle_since_ >= options_.end_grace_seconds ||
+      elapsed_ - *used_up_since_ >= kEndLimitSeconds) {
     final_snapshot();
     if (!options_.script_given)
       throw ScriptEnded(kExitScriptEnded, program() +

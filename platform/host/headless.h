@@ -69,6 +69,7 @@ class HeadlessRunner {
   double elapsed_ = 0;
   std::optional<double> expect_since_;
   std::optional<double> idle_since_;  // script used up: when the picture last changed
+  std::optional<double> used_up_since_;  // when the script was used up
   uint64_t idle_generation_ = 0;
   uint64_t text_generation_ = 0;  // the picture the cached text was read from
   std::vector<std::string> text_;

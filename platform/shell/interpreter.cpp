@@ -221,9 +221,10 @@ std::string error_text(uint16_t e) {
   }
 }
 
-// Whether two DOS paths name one host file (the same path, or host links to one file).
-bool same_host_file(const dos::Dos& d, std::string_view a, std::string_view b) {
-  auto rb = d.resolve(b);
+// Whether two DOS paths name one host file (the same path, or host links to one file); `rb`
+// is what `b` resolved to.
+bool same_host_file(const dos::Dos& d, std::string_view a,
+                    const dos::Result<dos::ResolvedPath>& rb) {
   if (!rb.ok() || rb.value.device != dos::Device::None || !rb.value.exists) return false;
   auto ra = d.resolve(a);
   if (!ra.ok() || ra.value.device != dos::Device::None || !ra.value.exists) return false;
@@ -235,16 +236,18 @@ bool same_host_file(const dos::Dos& d, std::string_view a, std::string_view b) {
 
 // Copies one file through the DOS. Reading in ASCII mode stops at the first Ctrl-Z; writing in
 // ASCII mode ends the target with one. A binary copy keeps the source's date and time.
-// A target left incomplete (a full disk, a source that fails to read) is removed.
+// A target left incomplete (a full disk, a source that fails to read) is removed. `resolved`
+// is what the target resolved to just before, when the caller has it.
 uint16_t copy_one(dos::Dos& d, const std::vector<std::string>& sources, std::string_view target,
-                  bool ascii_in, bool ascii_out) {
+                  bool ascii_in, bool ascii_out,
+                  const dos::Result<dos::ResolvedPath>* resolved = nullptr) {
   constexpr uint32_t kChunk = 1 << 20;
   // A target that is also one of the sources ("COPY A+B A") is created only after every
   // source was read, so it loses nothing; other copies stream through a buffer.
-  auto t = d.resolve(target);
+  const auto t = resolved ? *resolved : d.resolve(target);
   const bool read_first = t.ok() && t.value.exists &&
                           std::any_of(sources.begin(), sources.end(), [&](const std::string& s) {
-                            return same_host_file(d, s, target);
+                            return same_host_file(d, s, t);
                           });
   if (sources.size() > 1 && !read_first) {
     // A source that cannot be opened fails the copy before the target is touched.
@@ -358,13 +361,17 @@ bool make_directories(dos::Dos& d, std::string_view path) {
   return true;
 }
 
-bool same_file(const dos::Dos& d, std::string_view a, std::string_view b) {
+// `rb` is what `b` resolved to.
+bool same_file(const dos::Dos& d, std::string_view a, const dos::Result<dos::ResolvedPath>& rb) {
   // A target that is not there cannot be the source: the source is not resolved then.
-  auto rb = d.resolve(b);
   if (!rb.ok() || rb.value.device != dos::Device::None || !rb.value.exists) return false;
   auto ra = d.resolve(a);
   return ra.ok() && ra.value.device == dos::Device::None &&
          ra.value.dos_path() == rb.value.dos_path();
+}
+
+bool same_file(const dos::Dos& d, std::string_view a, std::string_view b) {
+  return same_file(d, a, d.resolve(b));
 }
 
 }  // namespace
@@ -1032,13 +1039,15 @@ void Interpreter::cmd_copy(std::string_view args) {
     } else {
       dst = target;
     }
-    if (same_file(d, f.path, dst)) {
+    // One look at the target serves both the check and the copy.
+    const auto resolved = d.resolve(dst);
+    if (same_file(d, f.path, resolved)) {
       line_out(kOntoItself);
       line_out(count_line(copied, "file(s) copied"));
       return;
     }
     if (listed) line_out(upper(f.path));
-    uint16_t error = copy_one(d, {f.path}, dst, ascii_mode, ascii_mode);
+    uint16_t error = copy_one(d, {f.path}, dst, ascii_mode, ascii_mode, &resolved);
     if (error != dos::kOk) return fail(error);
     ++copied;
   }
@@ -1130,12 +1139,13 @@ void Interpreter::cmd_xcopy(std::string_view args) {
       line_out(kUnableToCreateDirectory);
       break;
     }
-    if (same_file(d, job.from, job.to)) {
+    const auto resolved = d.resolve(job.to);
+    if (same_file(d, job.from, resolved)) {
       line_out(kOntoItself);
       break;
     }
     line_out(upper(job.from));
-    uint16_t error = copy_one(d, {job.from}, job.to, false, false);
+    uint16_t error = copy_one(d, {job.from}, job.to, false, false, &resolved);
     if (error != dos::kOk) {
       line_out(error_text(error));
       break;

@@ -1,13 +1,12 @@
 #include "screenui/pointer_events.h"
 
-#include "screenui/key_line.h"
-
 #include <functional>
 #include <vector>
 
 #include "devices/mouse.h"
 #include "devices/tablet.h"
 #include "program_fixture.h"
+#include "screenui/key_line.h"
 
 namespace screenui::testing {
 namespace {
@@ -98,8 +97,8 @@ TEST_F(PointerEventsTest, TheVirtualClockTellsAClickFromAHold) {
       {"held in a yes/no question", 0.5, kFieldY, platform::io::Mouse::kLeft, 1, 1, 1},
       {"held on the key line", 0.5, kKeyLineY, platform::io::Mouse::kLeft, 0, 1, 1},
       {"the right button", 0.5, kFieldY, platform::io::Mouse::kRight, 0, 3, 7},
-      {"two buttons", 0.5, kFieldY, platform::io::Mouse::kLeft | platform::io::Mouse::kMiddle, 0,
-       3, 7},
+      {"two buttons", 0.5, kFieldY, platform::io::Mouse::kLeft | platform::io::Mouse::kMiddle, 0, 3,
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -178,8 +177,8 @@ TEST_F(PointerEventsTest, AHoldThatMustNotPickUpGivesNoEventUntilReleased) {
 
 TEST_F(PointerEventsTest, BothTabletProtocolsMapTheirCoordinatesAndHold) {
   using platform::io::TabletMode;
-  for (auto [mode, device] : {std::pair{TabletMode::Text, int16_t(1)},
-                              std::pair{TabletMode::Binary, int16_t(3)}}) {
+  for (auto [mode, device] :
+       {std::pair{TabletMode::Text, int16_t(1)}, std::pair{TabletMode::Binary, int16_t(3)}}) {
     SCOPED_TRACE(device);
     machine.tablet().set_mode(mode);
     if (device == 1)
@@ -230,12 +229,12 @@ TEST_F(PointerEventsTest, ScrollBarZones) {
     int x, y;
     int16_t zone;
   } cases[] = {
-      {300, 4 * 14 + 3, 2},   // the up arrow
-      {300, 9 * 14 + 3, 3},   // the down arrow
-      {296, 4 * 14 + 3, 0},   // left of the bar
-      {311, 7 * 14 + 3, 0},   // right of it
-      {300, 5 * 14 + 2, 1},   // the slider at the top of the track
-      {300, 8 * 14 + 7, 5},   // below the slider
+      {300, 4 * 14 + 3, 2},  // the up arrow
+      {300, 9 * 14 + 3, 3},  // the down arrow
+      {296, 4 * 14 + 3, 0},  // left of the bar
+      {311, 7 * 14 + 3, 0},  // right of it
+      {300, 5 * 14 + 2, 1},  // the slider at the top of the track
+      {300, 8 * 14 + 7, 5},  // below the slider
   };
   for (const Case& c : cases) {
     ctx.common.pointer.PtrX = int16_t(c.x);

@@ -483,6 +483,26 @@ TEST_F(DosFiles, HostChangesInTheTickOfOurOwnAreSeen) {
   }
 }
 
+TEST_F(DosFiles, FoldersReplacedAlongThePathAreSeen) {
+  // C:\A\B\SUB is listed, then the host puts another folder at that path by renaming one
+  // of the folders on the way (or the folder itself) and building the path again.
+  const std::vector<std::string> renamed = {"A", "A/B", "A/B/SUB"};
+  for (const std::string& moved : renamed) {
+    SCOPED_TRACE(moved);
+    fs::remove_all(c_.path() / "A");
+    fs::remove_all(c_.path() / "OLD");
+    c_.write("A/B/SUB/OLD.TXT", "old");
+    ASSERT_EQ(read_all("\\A\\B\\SUB\\OLD.TXT"), "old");
+    ASSERT_EQ(find_all("\\A\\B\\SUB\\*.*", 0), (Names{"OLD.TXT"}));
+
+    fs::rename(c_.path() / moved, c_.path() / "OLD");
+    c_.write("A/B/SUB/NEW.TXT", "new");
+    EXPECT_EQ(read_all("\\A\\B\\SUB\\NEW.TXT"), "new");
+    EXPECT_EQ(dos_.open("\\A\\B\\SUB\\OLD.TXT", OpenMode::Read).error, kFileNotFound);
+    EXPECT_EQ(find_all("\\A\\B\\SUB\\*.*", 0), (Names{"NEW.TXT"}));
+  }
+}
+
 TEST(DosEnvironment, SetGetUnsetKeepOrder) {
   Environment env;
   env.set("PATH", "C:\\");

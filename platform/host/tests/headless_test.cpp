@@ -156,5 +156,29 @@ TEST_F(WaitingProgram, PauseAfterTheLastStepRunsToTheEnd) {
   EXPECT_EQ(r.value, 7);
 }
 
+// A program that redraws every second while it waits (a clock on the screen) still ends once
+// the script is used up: the picture never stands still, so a fixed limit ends the run.
+TEST_F(WaitingProgram, TickingPictureStillEndsTheRun) {
+  m.programs().add("TICKER", [](shell::ProgramContext& c) {
+    Machine& mm = c.machine;
+    uint8_t n = 0;
+    for (;;) {
+      mm.memory().write(0xA0000, ++n);  // the clock's pixels change
+      const uint32_t until = mm.clock().ticks() + 18;
+      while (mm.clock().ticks() < until) mm.idle();
+    }
+    return 0;
+  });
+  dir.write("TICKER.COM", "KORVINE-PC PROGRAM TICKER\r\n");
+  HeadlessRunner runner(m, script("wait 1"), named("TICKER", dir.path()));
+  try {
+    m.exec("C:\\TICKER.COM", "");
+    FAIL() << "the run did not stop";
+  } catch (const RunStopped& e) {
+    EXPECT_EQ(e.exit_code(), 3);
+  }
+  EXPECT_LT(runner.virtual_seconds(), 40.0);
+}
+
 }  // namespace
 }  // namespace platform::host

@@ -83,5 +83,32 @@ TEST(MemoryBus, ClaimsOnAnyBoundaryOverRam) {
   EXPECT_EQ(bus.read(0x10400), 0x00);
 }
 
+TEST(MemoryBus, ReadOnlyClaimsReadTheirBytesAndIgnoreWrites) {
+  MemoryBus bus;
+  std::vector<uint8_t> rom(0x300);
+  for (size_t i = 0; i < rom.size(); ++i) rom[i] = uint8_t(i * 7 + 1);
+  std::vector<uint8_t> a(0x100, 0);
+  // Under the read-only claim a function claim, which it hides; it starts and ends inside
+  // pages, and a later function claim takes one whole page and part of another back.
+  bus.map(
+      0x20000, 0x203FF, [](uint32_t) { return uint8_t(0xEE); }, [](uint32_t, uint8_t) {});
+  bus.map_rom(0x20080, 0x2037F, rom.data());
+  bus.map(
+      0x20200, 0x202FF, [&](uint32_t l) { return uint8_t(a[l - 0x20200] + 3); },
+      [&](uint32_t l, uint8_t v) { a[l - 0x20200] = v; });
+  bus.map(
+      0x20340, 0x2034F, [](uint32_t) { return uint8_t(0x77); }, [](uint32_t, uint8_t) {});
+  for (uint32_t l = 0x1FF00; l < 0x20500; ++l) bus.write(l, 0x40);
+  const struct {
+    uint32_t at;
+    int reads;  // -1: the read-only byte there
+  } cases[] = {{0x1FFFF, 0x40}, {0x2007F, 0xEE}, {0x20080, -1},   {0x200FF, -1},   {0x20100, -1},
+               {0x201FF, -1},   {0x20200, 0x43}, {0x202FF, 0x43}, {0x20300, -1},   {0x2033F, -1},
+               {0x20340, 0x77}, {0x20350, -1},   {0x2037F, -1},   {0x20380, 0xEE}, {0x20400, 0x40}};
+  for (const auto& c : cases)
+    EXPECT_EQ(bus.read(c.at), c.reads < 0 ? rom[c.at - 0x20080] : c.reads) << std::hex << c.at;
+  for (size_t i = 0; i < rom.size(); ++i) ASSERT_EQ(rom[i], uint8_t(i * 7 + 1));
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "screenui/tests/feldtest/feldtest.h"
 
 #include <array>
@@ -23,17 +24,16 @@ namespace {
 
 using L = FeldtestLayout;
 
-constexpr int16_t kColours[20] = {0, 15, 1, 7, 0, 14, 15, 0, 7, 8, 15, 15, 15, 1, 14, 2, 3, 0, 7, 4};
+constexpr int16_t kColours[20] = {0,  15, 1,  7, 0,  14, 15, 0, 7, 8,
+                                  15, 15, 15, 1, 14, 2,  3,  0, 7, 4};
 
 struct Item {
   const char* text;
   float value;
   int16_t locked;
 };
-constexpr std::array<Item, 4> kColoursList = {{{" ROT      ", 1, 0},
-                                               {" GR\x9aN     ", 2, 0},
-                                               {" GELB     ", 3, 1},
-                                               {" BLAU     ", 4, 0}}};
+constexpr std::array<Item, 4> kColoursList = {
+    {{" ROT      ", 1, 0}, {" GR\x9aN     ", 2, 0}, {" GELB     ", 3, 1}, {" BLAU     ", 4, 0}}};
 constexpr std::array<Item, 3> kExtrasList = {
     {{" BALKON   ", 1, 0}, {" KELLER   ", 2, 0}, {" GARAGE   ", 3, 0}}};
 
@@ -195,6 +195,9 @@ int feldtest_main(platform::shell::ProgramContext& program) {
   p.RepeatDelay = 0.3f;
   sc.InputSource = 1;
   sc.OutputMode = 1;
+  // No clock on the key line: a headless run whose script is used up ends once the picture
+  // stands still, which a ticking clock would never let it do.
+  sc.ClockMode = -1;
   sc.ProgramTitle = "1FELDTEST";
   sc.VersionText = "3.50";
   sc.ReleaseText = "001";
@@ -218,6 +221,7 @@ int feldtest_main(platform::shell::ProgramContext& program) {
   int i = 0;
   while (i < kFields) {
     const ExitKeyClass c = ask(ctx, i, a);
+    fprintf(stderr, "DBG field %d class %d src %d ev %d row %d col %d drag %d val %g text[%s]\n", i, int(c), sc.InputSource, sc.pointer.PtrEvent, sc.pointer.PtrRow, sc.pointer.PtrCol, sc.engine.DragKind, sc.request.FieldValue, sc.request.FieldText.c_str());
     if (c == ExitKeyClass::Esc) {
       write_answers(ctx, a, "ESC");
       return 0;

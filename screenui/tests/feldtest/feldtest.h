@@ -22,9 +22,9 @@ void register_feldtest(platform::shell::ProgramRegistry& registry);
 // Where the fields lie (rows and columns of the screen), for the tests that click on them.
 struct FeldtestLayout {
   static constexpr int kNameRow = 4, kNameCol = 12, kNameLength = 20;
-  static constexpr int kMengeRow = 6, kMengeCol = 3;  // "MENGE:   #####": digits at 12..16
-  static constexpr int kFarbeRow = 8, kFarbeCol = 3;  // "FARBE:   ##": digits at 12..13
-  static constexpr int kListCol = 30, kListWidth = 10;  // the items of FARBE and EXTRAS
+  static constexpr int kMengeRow = 6, kMengeCol = 3;     // "MENGE:   #####": digits at 12..16
+  static constexpr int kFarbeRow = 8, kFarbeCol = 3;     // "FARBE:   ##": digits at 12..13
+  static constexpr int kListCol = 30, kListWidth = 10;   // the items of FARBE and EXTRAS
   static constexpr int kExtrasRow = 13, kExtrasCol = 3;  // "EXTRAS:  #"
   static constexpr int kJaNeinRow = 18, kJaNeinCol = 3;  // "SPEICHERN:  #": answer at 15
 };
