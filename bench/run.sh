@@ -82,3 +82,8 @@ KORVINE_BUILD=$build "$here/install_bench.sh"
 
 # The window's processor time while a program waits for a key.
 KORVINE_BUILD=$build "$here/window_idle.sh"
+
+# The adapter and the device primitives against plain writes into four plane arrays.
+for b in vga_bench devices_bench; do
+  if [ -x "$build/bench/bench_$b" ]; then "$build/bench/bench_$b"; fi
+done

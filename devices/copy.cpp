@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "devices/graphics.h"
 #include "platform/machine.h"
 
@@ -40,6 +42,23 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
   // A whole target byte that replaces takes nothing from the latches, so it needs no read of
   // the target first; the edge bytes and the other functions do.
   const bool combines = (op & 3) != 0;
+  // Without a read of the target, and in a write mode whose whole bytes ignore the latches,
+  // the middle bytes of a row go as one string read of their source bytes and one string
+  // store (per plane; the register programming stays as it is for the byte loop).
+  const bool whole_rows = !combines && !(vga.graphics_register(kGcMode) & 1);
+  const int middle = last - first - 1;  // the bytes between the edge bytes of a row
+  std::vector<uint8_t> row_in, row_out;
+  if (whole_rows && middle > 0) {
+    row_in.resize(size_t(middle) + 1);
+    row_out.resize(size_t(middle));
+  }
+  // Target byte i of the middle from source bytes i + 1 (here) and i (before) of row_in.
+  auto store_middle = [&](uint16_t target) {
+    for (int i = 0; i < middle; ++i)
+      row_out[size_t(i)] =
+          uint8_t((row_in[size_t(i) + 1] & keep_low_part) | (row_in[size_t(i)] & keep_high_part));
+    vga.store_string(target, uint32_t(middle), row_out.data());
+  };
 
   gc_out(g, kGcDataRotate, uint8_t(shift | (op & 3) << 3));
   for (int plane = 3; plane >= 0; --plane) {
@@ -77,7 +96,19 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
         put(dst, first, here, before, left);
         before = here;
         if (last - first > 1) set_mask(0xFF);
-        for (int t = first + 1; t < last; ++t) {
+        // The byte loop reads each source byte after storing the targets before it; reading
+        // the whole run first gives the same bytes unless one of those targets is a later
+        // source byte.
+        const uint16_t from = uint16_t(src + first + 1), to = uint16_t(dst + first + 1);
+        const uint16_t ahead = uint16_t(to - from);
+        const bool whole = whole_rows;
+        if (whole && middle > 0) {
+          row_in[0] = here;
+          vga.read_string(from, uint32_t(middle), row_in.data() + 1);
+          store_middle(to);
+          before = row_in[size_t(middle)];
+        }
+        for (int t = whole ? last : first + 1; t < last; ++t) {
           here = source(src + t);
           const uint16_t target = uint16_t(dst + t);
           if (combines) vga.read(target);
@@ -92,7 +123,19 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
         put(dst, last, here, before, right);
         here = before;
         if (last - first > 1) set_mask(0xFF);
-        for (int t = last - 1; t > first; --t) {
+        // Running down, the byte loop reads each source byte after storing the targets above
+        // it; reading the whole run first gives the same bytes unless one of those is a later
+        // source byte.
+        const uint16_t from = uint16_t(src + first), to = uint16_t(dst + first + 1);
+        const uint16_t behind = uint16_t(from - to);
+        const bool whole = whole_rows;
+        if (whole && middle > 0) {
+          row_in[size_t(middle)] = here;
+          vga.read_string(from, uint32_t(middle), row_in.data());
+          store_middle(to);
+          here = row_in[0];
+        }
+        for (int t = whole ? first : last - 1; t > first; --t) {
           before = source(src + t - 1);
           const uint16_t target = uint16_t(dst + t);
           if (combines) vga.read(target);

@@ -103,8 +103,11 @@ Transfer pointer_transfer(ProgramContext& ctx) {
 
   if (p.PtrEvent == 30) {
     if (yes_no_field(ctx)) {
+      // The question takes no part; the event is used up so that the next read does not meet
+      // it again, and reading goes on once the button is released.
       e.DragKind = 35;
       sc.InputSource = 4;
+      p.PtrEvent = 0;
       f.ReadKey.clear();
       return Transfer::Return;
     }
@@ -137,8 +140,12 @@ Transfer pointer_transfer(ProgramContext& ctx) {
       redraw_for_input(ctx);
       return Transfer::Return;
     }
+    // A value of the other kind is refused: the field ends with Down as it stood. The drop is
+    // used up here; left in place it would be refused again by every later read.
+    p.PtrEvent = 0;
+    e.DragKind = 0;
     sc.InputSource = 2;
-    f.ReadKey.clear();
+    f.ReadKey = sc.key_texts.KeyDown;
     return Transfer::Return;
   }
   if ((p.PtrEvent == 30 || p.PtrEvent == 31) && !click_on_field(ctx) && !pointer_on_field(ctx)) {
@@ -293,6 +300,7 @@ Pointer pointer_action(ProgramContext& ctx) {
     if (has_list) {
       if (locked) return Pointer::ReadAgain;
       if (on_item) {
+        track_pointer_over_keys(ctx);
         f.ReadKey = t.KeyEnter;
       } else if (r.ListMode == 4 || yes_no_field(ctx)) {
         f.ReadKey = t.KeyEnter;
@@ -406,7 +414,12 @@ void read_key(ProgramContext& ctx) {
       if (typed_key(ctx, f.ReadKey)) return;
       continue;
     }
-    if (pointer_action(ctx) == Pointer::Key) return;
+    if (pointer_action(ctx) == Pointer::Key) {
+      // The press has been acted on: while its button stays down (a press on an item is taken
+      // before its release) neither this field nor the next one takes it again.
+      if (p.PtrEvent == 1 || p.PtrEvent == 3) f.HeldButton = -1;
+      return;
+    }
     if (ctx.machine.input_ended() && ctx.machine.keyboard().empty()) {
       // No key can come any more: the field is left as ESC leaves it.
       f.ReadKey = t.KeyEsc;

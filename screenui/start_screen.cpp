@@ -242,7 +242,7 @@ void read_area_name_file(ProgramContext& ctx, const std::string& path, std::stri
   const std::string file = dir + "$.NAM";
   file_exists(ctx, found, file);
   std::vector<std::string> lines;
-  if (found != 0 && read_lines(ctx, file, 1, lines)) area_name = lines[0];
+  if (found == 2 && read_lines(ctx, file, 1, lines)) area_name = lines[0];
 }
 
 }  // namespace screenui

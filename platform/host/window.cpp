@@ -306,16 +306,31 @@ void Window::present(bool force) {
   impl_->present(force);
 }
 
+namespace {
+// A program polls the buttons' state, not their events: a press and its release handled in one
+// go would never be seen. Handling stops after each button change; the rest waits in the queue.
+bool button_change(const SDL_Event& e) {
+  return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+}
+}  // namespace
+
 void Window::on_idle() {
   SDL_Event e;
   bool input = false;
-  while (SDL_PollEvent(&e)) input = impl_->handle(e) || input;
+  while (SDL_PollEvent(&e)) {
+    input = impl_->handle(e) || input;
+    if (button_change(e)) break;
+  }
   impl_->present(false);
   if (input) return;
   // Nothing happened: sleep until an event comes or 10 ms pass.
   if (SDL_WaitEventTimeout(&e, 10)) {
     impl_->handle(e);
-    while (SDL_PollEvent(&e)) impl_->handle(e);
+    if (button_change(e)) return;
+    while (SDL_PollEvent(&e)) {
+      impl_->handle(e);
+      if (button_change(e)) break;
+    }
   }
 }
 

@@ -340,6 +340,53 @@ void Adapter::write_string(uint16_t offset, uint32_t count, uint8_t value) {
     if (map_mask_ & (1 << p)) std::memset(planes_[p] + offset + 1, planes_[p][offset], count - 1);
 }
 
+void Adapter::read_string(uint16_t offset, uint32_t count, uint8_t* out) {
+  if (count == 0) return;
+  if (read_compare_) {
+    for (uint32_t i = 0; i < count; ++i) out[i] = read(uint16_t(offset + i));
+    return;
+  }
+  for (uint32_t done = 0; done < count;) {
+    uint32_t run = std::min(count - done, kPlaneSize - offset);
+    std::memcpy(out + done, memory_base_ + read_base_ + offset, run);
+    done += run;
+    offset = uint16_t(offset + run);
+  }
+  // Only the last read's latches remain, and they are taken lazily as read() leaves them.
+  latch_offset_ = uint16_t(offset - 1);
+  latched_ = 0;
+}
+
+void Adapter::store_string(uint16_t offset, uint32_t count, const uint8_t* values) {
+  if (count == 0) return;
+  if (offset + count > kPlaneSize) {  // wraps inside the plane; later bytes win
+    uint32_t first = kPlaneSize - offset;
+    store_string(offset, first, values);
+    store_string(0, count - first, values + first);
+    return;
+  }
+  // No read happens in between, so every byte meets the same latches; they are taken first,
+  // as the run may cover the offset they are still to be taken from. With the latches fixed,
+  // each bit a write stores is a constant or a bit of the rotated value, kept or inverted
+  // (in write mode 2, the value's bit of the plane): two writes give every byte's result.
+  take_latches();
+  const bool colour = write_mode_ == 2;
+  const uint32_t zero = written(0x00, latch_), keep = written(colour ? 0x0F : 0xFF, latch_) ^ zero;
+  const int r = rotate_;
+  for (unsigned rest = map_mask_; rest; rest &= rest - 1) {
+    const int p = __builtin_ctz(rest);
+    const uint8_t z = uint8_t(zero >> (8 * p)), k = uint8_t(keep >> (8 * p));
+    uint8_t* q = planes_[p] + offset;
+    if (colour) {
+      for (uint32_t i = 0; i < count; ++i) q[i] = uint8_t(z ^ (k & -((values[i] >> p) & 1)));
+    } else {
+      for (uint32_t i = 0; i < count; ++i)
+        q[i] = uint8_t(z ^ (k & uint8_t(values[i] >> r | values[i] << (8 - r))));
+    }
+  }
+  ++generation_;
+}
+
 void Adapter::copy_string(uint16_t from, uint16_t to, uint32_t count, bool backwards) {
   if (count == 0) return;
   uint32_t lo_from = backwards ? uint32_t(from) + 1 - count : from;

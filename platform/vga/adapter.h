@@ -53,18 +53,7 @@ class Adapter {
     // A write that replaces every bit does not look at the latches, so it leaves them untaken
     // unless it stores where they still are to be taken from.
     const uint32_t latch = latch_used_ || offset == latch_offset_ ? latches(map_mask_) : latch_;
-    // The write modes the primitives draw with are tested first.
-    uint32_t v;
-    const uint8_t mode = write_mode_;
-    if (mode == 2)
-      v = combine(kColour32[value & 0x0F], bitmask32_, latch);
-    else if (mode == 0)
-      v = combine((expand(rotate(value)) & ~esr32_) | sr_enabled32_, bitmask32_, latch);
-    else if (mode == 1)
-      v = latch;
-    else
-      v = combine(sr32_, expand(uint8_t(rotate(value) & bitmask_)), latch);
-    store(offset, v);
+    store(offset, written(value, latch));
   }
   // String forms of the window, as a repeated store or move instruction does them: every
   // byte passes the same registers as write() and read(), but runs of bytes cost little.
@@ -73,6 +62,10 @@ class Adapter {
   // byte when backwards is set), leaving the last byte read in the latches.
   void write_string(uint16_t offset, uint32_t count, uint8_t value);
   void copy_string(uint16_t from, uint16_t to, uint32_t count, bool backwards = false);
+  // read_string reads count bytes from offset on into out, leaving the last byte read in the
+  // latches; store_string writes values[0..count) from offset on. Both wrap inside the plane.
+  void read_string(uint16_t offset, uint32_t count, uint8_t* out);
+  void store_string(uint16_t offset, uint32_t count, const uint8_t* values);
   // The text buffer window (offset into B8000h-BFFFFh): even bytes characters, odd attributes.
   uint8_t text_read(uint16_t offset) const { return text_[offset & (kTextSize - 1)]; }
   void text_write(uint16_t offset, uint8_t value) {
@@ -180,6 +173,16 @@ class Adapter {
       }
     }
     ++generation_;
+  }
+  // What a write of value stores with these latches, all four planes in one word.
+  [[gnu::always_inline]] uint32_t written(uint8_t value, uint32_t latch) const {
+    // The write modes the primitives draw with are tested first.
+    const uint8_t mode = write_mode_;
+    if (mode == 2) return combine(kColour32[value & 0x0F], bitmask32_, latch);
+    if (mode == 0)
+      return combine((expand(rotate(value)) & ~esr32_) | sr_enabled32_, bitmask32_, latch);
+    if (mode == 1) return latch;
+    return combine(sr32_, expand(uint8_t(rotate(value) & bitmask_)), latch);
   }
   uint8_t compare_latches();
   // A graphics controller data write. The bit mask changes for nearly every byte a primitive

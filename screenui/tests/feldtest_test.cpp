@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/headless.h"
 #include "platform/host/key_script.h"
@@ -37,6 +38,7 @@ FeldtestRun run_feldtest(const std::string& script, const std::string& device = 
   EXPECT_TRUE(machine.dos().map_drive('C', dir.path()).ok());
   machine.dos().select_drive(2);
   if (device == "TABLETT3") machine.tablet().set_mode(platform::io::TabletMode::Binary);
+  if (device == "TABLETT1") machine.tablet().set_mode(platform::io::TabletMode::Text);
   platform::host::KeyScript keys = platform::host::parse_key_script(script);
   EXPECT_TRUE(keys.ok()) << (keys.errors.empty() ? "" : keys.errors.front());
   FeldtestRun run;
@@ -77,40 +79,89 @@ TEST(FeldtestTest, KeysAnswerEveryField) {
   EXPECT_EQ(run.answers, answers("Meier", "12", "2", "000", "J", "0")) << run.stopped;
 }
 
-// Disabled: a click on an item of a number field's list comes back as the chosen item's value.
-TEST(FeldtestTest, DISABLED_PointerClicksAnswerAndMoveBetweenFields) {
-  // A click on the choice field's item, a click on the NAME row from the yes/no question goes
-  // back there, the right button accepts the field as it stands.
-  const FeldtestRun run = run_feldtest(
-      "type Meier\nkey Enter\ntype 5\nkey Enter\n"
-      "click left " +
-      at(L::kFarbeRow + 3, L::kListCol + 2) +  // BLAU
-      "\nkey Esc\n"
-      "click left " +
-      at(L::kNameRow, L::kNameCol + 2) +
-      "\ntype Huber\nkey Enter\nkey PgDn\nkey PgDn\nkey PgDn\n"
-      "click right " +
-      at(L::kJaNeinRow, 15) + "\nkey PgDn\n");
-  EXPECT_EQ(run.answers, answers("Huber", "5", "4", "000", "N", "0")) << run.stopped << run.screen;
+// The pixel of cell (row, col) as a "tablet X Y BUTTON" step of the pen names it.
+std::string pen(int row, int col, int button) {
+  const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
+  return "tablet " + std::to_string(2420 + x * 1000 / 639) + " " +
+         std::to_string(2420 + (349 - y) * 1000 / 349) + " " + std::to_string(button) + "\n";
+}
+
+struct ScriptCase {
+  const char* what;
+  std::string script;
+  std::string answers;
+};
+
+void run_cases(const std::vector<ScriptCase>& cases, const std::string& device) {
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FeldtestRun run = run_feldtest(c.script, device);
+    EXPECT_EQ(run.answers, c.answers) << run.stopped << "\n" << run.screen;
+  }
+}
+
+const std::string kToFarbe = "type Meier\nkey Enter\ntype 5\nkey Enter\n";
+
+TEST(FeldtestTest, PointerClicksAnswerAndMoveBetweenFields) {
+  const int blau = L::kFarbeRow + 3, gelb = L::kFarbeRow + 2, keller = L::kExtrasRow + 1;
+  run_cases(
+      {
+          {"a click on an item takes that item",
+           kToFarbe + "click left " + at(blau, L::kListCol + 2) + "\nkey Esc\nkey Esc\n",
+           answers("Meier", "5", "4", "000", "N", "ESC")},
+          {"the right button on an item takes it too",
+           kToFarbe + "click right " + at(blau, L::kListCol + 5) + "\nkey Esc\nkey Esc\n",
+           answers("Meier", "5", "4", "000", "N", "ESC")},
+          {"a click on a locked item is ignored",
+           kToFarbe + "click left " + at(gelb, L::kListCol + 2) + "\nkey Enter\nkey Esc\nkey Esc\n",
+           answers("Meier", "5", "1", "000", "N", "ESC")},
+          {"a click in the multiple choice marks the item",
+           kToFarbe + "key Enter\nclick left " + at(keller, L::kListCol + 2) +
+               "\nkey Esc\nkey Esc\n",
+           answers("Meier", "5", "1", "010", "N", "ESC")},
+          {"the right button off the items accepts the text typed",
+           "type Huber\nclick right " + at(21, 50) + "\nkey Esc\n",
+           answers("Huber", "0", "1", "000", "N", "ESC")},
+          {"a left click elsewhere leaves the field and drops its edit",
+           "type Huber\nclick left " + at(21, 50) + "\nkey Esc\n",
+           answers("", "0", "1", "000", "N", "ESC")},
+          // From the yes/no question a click on NAME goes back there; the right button then
+          // accepts the question as it stands.
+          {"a click on another field goes there",
+           kToFarbe + "click left " + at(blau, L::kListCol + 2) + "\nkey Esc\nclick left " +
+               at(L::kNameRow, L::kNameCol + 2) +
+               "\ntype Huber\nkey Enter\nkey Enter\nkey Enter\nkey Esc\nclick right " +
+               at(L::kJaNeinRow, 15) + "\nkey PgDn\n",
+           answers("Huber", "5", "4", "000", "N", "0")},
+      },
+      "MAUS");
 }
 
 TEST(FeldtestTest, KeyLineClicksByColumn) {
-  struct Case {
-    const char* what;
-    int col;
-    const char* end;
-  } cases[] = {
-      {"ESC key", 15, "ESC"},
-      {"ESC key, its last column", 20, "ESC"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const FeldtestRun run = run_feldtest("click left " + at(25, c.col) + "\n", "MAUS");
-    if (std::string(c.end) == "ESC")
-      EXPECT_NE(run.answers.find("ENDE=ESC"), std::string::npos) << run.answers << run.stopped;
-    else
-      EXPECT_FALSE(run.answers.empty()) << run.stopped;
-  }
+  const std::string name_then = "type Meier\nkey Enter\n";
+  auto key_line = [](int col) { return "click left " + at(25, col) + "\n"; };
+  run_cases(
+      {
+          {"ESC key", key_line(15), answers("", "0", "1", "000", "N", "ESC")},
+          {"ESC key, its last column", key_line(20), answers("", "0", "1", "000", "N", "ESC")},
+          {"help key: no help here, the edit goes on",
+           "type Meier\n" + key_line(5) + "key Enter\nkey Esc\n",
+           answers("Meier", "0", "1", "000", "N", "ESC")},
+          {"PgUp key goes back a field",
+           name_then + key_line(73) + "type Huber\nkey Enter\nkey Esc\n",
+           answers("Huber", "0", "1", "000", "N", "ESC")},
+          // The click ends the field with PgDn and passes the continue key too.
+          {"continue key from a number field", name_then + key_line(78),
+           answers("Meier", "0", "1", "000", "N", "0")},
+          {"continue key from the choice list", kToFarbe + key_line(80),
+           answers("Meier", "5", "1", "000", "N", "0")},
+          {"continue key from the multiple choice", kToFarbe + "key Enter\n" + key_line(76),
+           answers("Meier", "5", "1", "000", "N", "0")},
+          // Typed, PgDn stops at the continue key, which needs a key of its own.
+          {"PgDn typed waits at the continue key", name_then + "key PgDn\nkey PgDn\n",
+           answers("Meier", "0", "1", "000", "N", "0")},
+      },
+      "MAUS");
 }
 
 TEST(FeldtestTest, TheTitleKeyOpensTheProgramInformation) {
@@ -122,22 +173,44 @@ TEST(FeldtestTest, TheTitleKeyOpensTheProgramInformation) {
   EXPECT_EQ(run.screen.find("Programminformation"), std::string::npos) << "the window is gone";
 }
 
-// Disabled: the drop does not reach the target field yet.
-TEST(FeldtestTest, DISABLED_HoldingPicksUpAndReleasingDropsOnAFieldOfTheSameKind) {
-  // MENGE's value is held with the tablet pen (binary protocol) and dropped on FARBE, a number
-  // field too, which takes it; a text dropped on a number field leaves it unchanged.
-  auto pen = [](int row, int col, int button) {
-    const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
-    return "tablet " + std::to_string(2420 + x * 1000 / 639) + " " +
-           std::to_string(2420 + (349 - y) * 1000 / 349) + " " + std::to_string(button) + "\n";
+// The pen goes down on cell (from_row, from_col), stays there for seconds, moves to
+// (to_row, to_col) and comes up there; the key line's ESC key then ends the dialog.
+std::string pen_drag(int from_row, int from_col, int to_row, int to_col, const char* seconds) {
+  return pen(from_row, from_col, 0) + pen(from_row, from_col, 1) + "wait " + seconds + "\n" +
+         pen(to_row, to_col, 1) + pen(to_row, to_col, 0) + "wait 0.2\n" + pen(25, 15, 1) +
+         pen(25, 15, 0);
+}
+
+TEST(FeldtestTest, HoldingPicksUpAndReleasingDropsOnAFieldOfTheSameKind) {
+  const std::string in_menge = "type Meier\nkey Enter\ntype 2\nkey Enter\nkey PgUp\n";
+  const std::string in_name = in_menge + "key PgUp\n";
+  std::vector<ScriptCase> cases = {
+      {"a number held and dropped on a number field",
+       in_menge + pen_drag(L::kMengeRow, 14, L::kFarbeRow, 13, "0.5"),
+       answers("Meier", "2", "2", "000", "N", "ESC")},
+      {"a press shorter than the hold is a click: nothing is picked up",
+       in_menge + pen(L::kMengeRow, 14, 0) + pen(L::kMengeRow, 14, 1) + "wait 0.2\n" +
+           pen(L::kMengeRow, 14, 0) + pen(L::kFarbeRow, 13, 1) + "wait 0.2\n" +
+           pen(L::kFarbeRow, 13, 0) + "wait 0.2\n" + pen(25, 15, 1) + pen(25, 15, 0),
+       answers("Meier", "2", "1", "000", "N", "ESC")},
+      {"a text dropped on a number field leaves it unchanged",
+       in_name + pen_drag(L::kNameRow, 14, L::kMengeRow, 15, "0.5"),
+       answers("Meier", "2", "1", "000", "N", "ESC")},
+      {"a value released on the key line is dropped nowhere",
+       in_menge + pen_drag(L::kMengeRow, 14, 25, 65, "0.5"),
+       answers("Meier", "2", "1", "000", "N", "ESC")},
   };
-  const FeldtestRun run =
-      run_feldtest("type Meier\nkey Enter\ntype 2\nkey Enter\nkey PgUp\n" +
-                       pen(L::kMengeRow, 14, 0) + pen(L::kMengeRow, 14, 1) + "wait 0.5\n" +
-                       pen(L::kFarbeRow, 13, 1) + pen(L::kFarbeRow, 13, 0) + "wait 0.2\nkey Esc\n",
-                   "TABLETT3");
-  EXPECT_NE(run.answers.find("FARBE=2"), std::string::npos)
-      << run.answers << run.stopped << run.screen;
+  // The pen stays down on an item after the choice took it: the next field must not take
+  // the same press as a click of its own.
+  const std::string in_farbe = "type Meier\nkey Enter\ntype 2\nkey Enter\n";
+  cases.push_back({"a press taken on an item is not taken again by the next field",
+                   in_farbe + pen(L::kFarbeRow + 3, L::kListCol + 2, 1) + "wait 0.1\n" +
+                       pen(L::kFarbeRow + 3, L::kListCol + 2, 0) + "key Enter\nkey Esc\n",
+                   answers("Meier", "2", "4", "000", "N", "ESC")});
+  for (const char* device : {"TABLETT3", "TABLETT1"}) {
+    SCOPED_TRACE(device);
+    run_cases(cases, device);
+  }
 }
 
 }  // namespace

@@ -235,6 +235,77 @@ TEST(AdapterString, SameResultAsByteByByte) {
   }
 }
 
+// A run read into memory or stored from it must leave the planes and the latches exactly as
+// the same reads or writes one at a time; a latched write at the end shows the latches.
+TEST(AdapterString, ReadAndStoreRunsMatchSingleAccesses) {
+  struct Case {
+    const char* name;
+    uint8_t mode_reg, rotate_reg, set_reset, enable_sr, bit_mask, map, read_map;
+    uint16_t at;
+    uint32_t count;
+  } cases[] = {
+      {"replace, one plane, rotated", 0, 0x03, 0, 0, 0xFF, 0x04, 2, 0x1000, 77},
+      {"and, part of the bit mask", 0, 0x0D, 0, 0, 0x3C, 0x02, 1, 0x2001, 300},
+      {"or, two planes", 0, 0x17, 0, 0, 0xFF, 0x09, 3, 0x3000, 64},
+      {"xor with set/reset on two planes", 0, 0x1A, 0x05, 0x06, 0xA5, 0x0F, 0, 0x4000, 500},
+      {"write mode 1", 1, 0x18, 0, 0, 0x00, 0x0B, 0, 0x5000, 200},
+      {"write mode 2, xor", 2, 0x18, 0, 0, 0x5A, 0x0F, 1, 0x6000, 200},
+      {"write mode 3", 3, 0x02, 0x09, 0, 0xF3, 0x0F, 2, 0x7000, 200},
+      {"colour compare read", 0x08, 0, 0, 0, 0xFF, 0x01, 0, 0x9000, 100},
+      {"wrapping the plane", 0, 0x01, 0, 0, 0xFF, 0x08, 3, 0xFFC0, 0x100},
+  };
+  const uint16_t probe = 0x8000;  // outside every run
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Adapter one, many;
+    std::vector<uint8_t> noise(4 * kPlaneSize), values(c.count);
+    for (auto& b : noise) b = uint8_t(random());
+    for (auto& b : values) b = uint8_t(random());
+    auto program = [&](Adapter& a) {
+      gc(a, 0, c.set_reset);
+      gc(a, 1, c.enable_sr);
+      gc(a, 2, 0x05);  // colour compare
+      gc(a, 3, c.rotate_reg);
+      gc(a, 4, c.read_map);
+      gc(a, 5, c.mode_reg);
+      gc(a, 7, 0x0D);  // colour don't care
+      gc(a, 8, c.bit_mask);
+      map_mask(a, c.map);
+    };
+    // Shows the latches in every plane, then puts the registers back.
+    auto show_latches = [&](Adapter& a) {
+      gc(a, 5, 1);
+      map_mask(a, 0x0F);
+      a.write(probe, 0x00);
+      program(a);
+    };
+    for (Adapter* a : {&one, &many}) {
+      a->set_mode(0x10);
+      for (uint32_t i = 0; i < kPlaneSize; ++i)
+        load(*a, uint16_t(i),
+             {noise[i], noise[kPlaneSize + i], noise[2 * kPlaneSize + i],
+              noise[3 * kPlaneSize + i]});
+      program(*a);
+      a->read(uint16_t(c.at + 5));  // the latches still to be taken from inside the run
+    }
+    many.store_string(c.at, c.count, values.data());
+    for (uint32_t i = 0; i < c.count; ++i) one.write(uint16_t(c.at + i), values[i]);
+    for (Adapter* a : {&one, &many}) show_latches(*a);
+    for (int p = 0; p < 4; ++p)
+      ASSERT_EQ(0, std::memcmp(one.plane(p), many.plane(p), kPlaneSize)) << "store, plane " << p;
+
+    std::vector<uint8_t> read_one(c.count), read_many(c.count);
+    const uint16_t from = uint16_t(c.at - 3);
+    many.read_string(from, c.count, read_many.data());
+    for (uint32_t i = 0; i < c.count; ++i) read_one[i] = one.read(uint16_t(from + i));
+    EXPECT_EQ(read_one, read_many);
+    for (Adapter* a : {&one, &many}) show_latches(*a);
+    for (int p = 0; p < 4; ++p)
+      ASSERT_EQ(0, std::memcmp(one.plane(p), many.plane(p), kPlaneSize)) << "read, plane " << p;
+  }
+}
+
 // The pixel value each of the 16 colours shows by default, as ARGB.
 TEST(AdapterColour, DefaultPaletteAndDac) {
   Adapter a;

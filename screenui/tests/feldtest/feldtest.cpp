@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "screenui/tests/feldtest/feldtest.h"
 
 #include <array>
@@ -221,11 +220,13 @@ int feldtest_main(platform::shell::ProgramContext& program) {
   int i = 0;
   while (i < kFields) {
     const ExitKeyClass c = ask(ctx, i, a);
-    fprintf(stderr, "DBG field %d class %d src %d ev %d row %d col %d drag %d val %g text[%s]\n", i, int(c), sc.InputSource, sc.pointer.PtrEvent, sc.pointer.PtrRow, sc.pointer.PtrCol, sc.engine.DragKind, sc.request.FieldValue, sc.request.FieldText.c_str());
     if (c == ExitKeyClass::Esc) {
       write_answers(ctx, a, "ESC");
       return 0;
     }
+    // PgDn leaves the remaining fields for the continue key, as the dialogs of the menu
+    // programs do; a click on the continue key then passes the wait as well.
+    if (c == ExitKeyClass::PgDn) break;
     if (c == ExitKeyClass::Up || c == ExitKeyClass::PgUp) {
       i = i > 0 ? i - 1 : 0;
     } else if (c == ExitKeyClass::Down && sc.InputSource == 2 && ctx.frame.PendingHotkey.empty() &&

@@ -1,7 +1,8 @@
 // FELDTEST: a small menu program for trying the field input end to end (a test fixture, not a
 // program of the system). It asks a text field, a number field, a choice list, a multiple
 // choice and a yes/no question in the two-pass protocol, waits at the continue key and writes
-// the answers to FELDTEST.TXT in the current directory:
+// the answers to FELDTEST.TXT in the current directory. Up and PgUp go back a field, Down and
+// Enter on, PgDn straight to the continue key, a click elsewhere to the field clicked:
 //
 //   NAME=<text>  MENGE=<number>  FARBE=<value of the chosen colour>  EXTRAS=<marks, e.g. 101>
 //   SPEICHERN=<J or N>  ENDE=<exit class of the continue key, or ESC when the dialog was left>
