@@ -101,7 +101,7 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
         // source byte.
         const uint16_t from = uint16_t(src + first + 1), to = uint16_t(dst + first + 1);
         const uint16_t ahead = uint16_t(to - from);
-        const bool whole = whole_rows;
+        const bool whole = whole_rows && (ahead == 0 || ahead >= middle);
         if (whole && middle > 0) {
           row_in[0] = here;
           vga.read_string(from, uint32_t(middle), row_in.data() + 1);
@@ -128,7 +128,7 @@ void copy_screen_rect(const GraphicsContext& g, const int16_t& sx_, const int16_
         // source byte.
         const uint16_t from = uint16_t(src + first), to = uint16_t(dst + first + 1);
         const uint16_t behind = uint16_t(from - to);
-        const bool whole = whole_rows;
+        const bool whole = whole_rows && (behind == 0 || behind >= middle);
         if (whole && middle > 0) {
           row_in[size_t(middle)] = here;
           vga.read_string(from, uint32_t(middle), row_in.data());

@@ -206,6 +206,46 @@ TEST_F(CopyTest, NarrowTargetsAndUpwardMoves) {
     for (int op : {0, 3, 5}) check_copy(c[0], c[1], c[2], c[3], c[4], c[5], op);
 }
 
+// Coordinates off the screen can put a row's target bytes onto source bytes it reads later
+// (the offsets run on into the next scan line). The copy then reads each source byte after
+// the targets before it were stored, as byte-by-byte reads and writes of the window do.
+TEST_F(CopyTest, TargetAheadOfItsSourceInMemoryReadsWhatWasStored) {
+  const int cases[][6] = {
+      {0, 11, 650, 10, 40, 3},      // one scan line up, 650 right: 10 pixels on in memory
+      {0, 11, 653, 10, 40, 3},      // the same, 13 pixels on
+      {535, 168, 21, 169, 547, 2},  // a source running off the right edge into the target
+  };
+  for (const auto& c : cases) {
+    const int sx = c[0], sy = c[1], dx = c[2], dy = c[3], w = c[4], h = c[5];
+    scramble(0, 0, 639, 349, uint32_t(sx + dx));
+    Planes want = planes();
+    // The same reads and writes done in plane arrays, in the copy's order (rows upwards for
+    // a move down, bytes left to right).
+    const int first = dx >> 3, last = (dx + w - 1) >> 3, shift = (dx - sx) & 7;
+    const int columns = (dx - sx - shift) >> 3;
+    const uint8_t left = uint8_t(0xFF >> (dx & 7));
+    const uint8_t right = uint8_t(0xFF << (7 - ((dx + w - 1) & 7)));
+    for (auto& m : want)
+      for (int i = 0; i < h; ++i) {
+        const int r = sy < dy ? h - 1 - i : i;
+        const int src = (sy + r) * 80 - columns, dst = (dy + r) * 80;
+        auto at = [&](int offset) -> uint8_t& { return m[size_t(uint16_t(offset))]; };
+        uint8_t before = at(src + first - 1);
+        for (int t = first; t <= last; ++t) {
+          const uint8_t here = at(src + t);
+          const uint8_t byte = uint8_t(here >> shift | before << (8 - shift));
+          const uint8_t mask = uint8_t((t == first ? left : 0xFF) & (t == last ? right : 0xFF));
+          at(dst + t) = uint8_t((byte & mask) | (at(dst + t) & ~mask));
+          before = here;
+        }
+      }
+    copy_screen_rect(gfx, int16_t(sx), int16_t(sy), int16_t(dx), int16_t(dy), int16_t(w),
+                     int16_t(h), int16_t(0));
+    EXPECT_EQ(planes(), want) << sx << "," << sy << " to " << dx << "," << dy;
+  }
+  expect_default_state();
+}
+
 TEST_F(CopyTest, XorOntoAnotherTargetTwiceRestoresAndEmptyCopiesDoNothing) {
   scramble(0, 0, 200, 80);
   Planes before = planes();
