@@ -712,21 +712,26 @@ void Interpreter::execute(std::string_view line) {
       }
     }
   } saved{d};
+  // Puts the opened file behind a standard handle, keeping a copy of what was there.
+  auto redirect = [&](uint16_t opened, uint16_t standard, int& kept) {
+    auto dup = d.duplicate(standard);
+    if (!dup.ok()) {
+      d.close(opened);
+      line_out(error_text(dup.error));
+      return false;
+    }
+    kept = dup.value;
+    d.force_duplicate(opened, standard);
+    d.close(opened);
+    return true;
+  };
   if (!in_name.empty()) {
     auto h = d.open(in_name, dos::OpenMode::Read);
     if (!h.ok()) {
       line_out(kFileNotFound);
       return;
     }
-    auto dup = d.duplicate(0);
-    if (!dup.ok()) {
-      d.close(h.value);
-      line_out(error_text(dup.error));
-      return;
-    }
-    saved.in = dup.value;
-    d.force_duplicate(h.value, 0);
-    d.close(h.value);
+    if (!redirect(h.value, 0, saved.in)) return;
   }
   if (!out_name.empty()) {
     dos::Result<uint16_t> h;
@@ -744,15 +749,7 @@ void Interpreter::execute(std::string_view line) {
       line_out(kFileCreationError);
       return;
     }
-    auto dup = d.duplicate(1);
-    if (!dup.ok()) {
-      d.close(h.value);
-      line_out(error_text(dup.error));
-      return;
-    }
-    saved.out = dup.value;
-    d.force_duplicate(h.value, 1);
-    d.close(h.value);
+    if (!redirect(h.value, 1, saved.out)) return;
   }
   dispatch(redirected ? rtrim(command) : std::string_view(command), false);
 }
