@@ -11,6 +11,7 @@
 #include "screenui/field_lists.h"
 #include "screenui/key_line.h"
 #include "screenui/number_format.h"
+#include "screenui/pointer_events.h"
 #include "screenui/pulldown_keys.h"
 #include "screenui/scroll_bars.h"
 #include "screenui/start_screen.h"
@@ -204,6 +205,172 @@ void key_line_key(ProgramContext& ctx, const std::string& key) {
   ctx.field_engine.ReadKey = key;
 }
 
+// --- scroll lists ---
+
+float seconds_of_day(ProgramContext& ctx) {
+  const double ticks = ctx.machine.clock().ticks();
+  return float(ticks * 86400.0 / double(platform::io::Clock::kTicksPerDay));
+}
+
+// Lets the front end work until the next read of the device; false when no input can come.
+bool wait_next_read(ProgramContext& ctx) {
+  if (ctx.machine.input_ended()) return false;
+  ctx.machine.idle();
+  return true;
+}
+
+// One read of the pointing device: the pointer moves and the button state comes back (0 none,
+// 1 first button, 3 others). dy comes back as the vertical motion in pixels (for a tablet the
+// difference of its successive places).
+int16_t read_device(ProgramContext& ctx, int16_t& dy) {
+  int16_t dx = 0, button = 0;
+  dy = 0;
+  read_mouse_state(ctx, dx, dy, button);
+  move_pointer(ctx, dx, dy);
+  return button;
+}
+
+// Waits while the button stays down, up to the repeat delay; PtrEvent comes back 0 when it
+// was released. Returns at once when no button is down.
+void wait_button_release(ProgramContext& ctx) {
+  PointerState& p = ctx.common.pointer;
+  if (p.PtrEvent == 0) return;
+  const float start = seconds_of_day(ctx);
+  for (;;) {
+    if (!wait_next_read(ctx)) {
+      p.PtrEvent = 0;
+      return;
+    }
+    int16_t dy = 0;
+    p.PtrEvent = read_device(ctx, dy);
+    track_pointer(ctx);
+    float waited = seconds_of_day(ctx) - start;
+    if (waited < 0) waited += 86400.0f;  // across midnight
+    if (p.PtrEvent == 0 || waited > p.RepeatDelay) return;
+  }
+}
+
+bool list_scrolled(const ProgramContext& ctx) {
+  return ctx.common.engine.TopLine > 1;
+}
+
+bool entries_below(const ProgramContext& ctx) {
+  const FieldRequest& r = ctx.common.request;
+  return ctx.common.engine.TopLine + r.ItemCount - 1 < r.EntryCount;
+}
+
+// A line command with its count written as the programs write a number ("PUSD 3").
+std::string line_command(const char* name, int count) {
+  return std::string(name) + " " + std::to_string(count);
+}
+
+// The slider dragged with the first button: the list follows the slider's place line by line
+// until the button is released.
+void drag_slider(ProgramContext& ctx) {
+  SharedCommon& sc = ctx.common;
+  const FieldRequest& r = sc.request;
+  FieldEngineState& e = sc.engine;
+  PointerState& p = sc.pointer;
+  const int16_t col = int16_t(r.ListCol + r.ListWidth - 2), toprow = int16_t(r.ListRow + 1);
+  const int16_t count = r.EntryCount, rows = r.ItemCount;
+
+  pointer_io::remove(ctx);
+  int16_t first = e.TopLine, delta = 0, mode = 2;
+  draw_list_window(ctx, col, toprow, count, rows, first, delta, mode);  // drawn picked
+  // The list is brought to the line the slider stands for.
+  auto follow = [&](int16_t line) {
+    const int n = line - e.TopLine;
+    if (n > 0) field_list_command(ctx, line_command("PUSD", n));
+    if (n < 0) field_list_command(ctx, line_command("PUSU", -n));
+  };
+  // The slider takes the pointer along; a tablet's motion is still measured between the
+  // places its pen gave.
+  const bool tablet = p.PtrDevice == 1 || p.PtrDevice == 3;
+  int16_t button = 1, line = e.TopLine, pen_y = p.PtrY;
+  while (button == 1) {
+    if (!wait_next_read(ctx)) break;
+    int16_t dy = 0;
+    button = read_device(ctx, dy);
+    if (tablet) {
+      dy = int16_t(p.PtrY - pen_y);
+      pen_y = p.PtrY;
+    }
+    if (dy == 0) continue;
+    first = e.TopLine;
+    delta = dy;
+    mode = 4;
+    draw_list_window(ctx, col, toprow, count, rows, first, delta, mode);
+    line = first;
+    follow(line);
+  }
+  delta = 0, mode = 1;
+  draw_list_window(ctx, col, toprow, count, rows, first, delta, mode);  // drawn normal
+  follow(line);
+  p.PtrEvent = button == 1 ? 1 : 0;
+  show_mouse(ctx, p.PtrX, p.PtrY);
+}
+
+// A first-button press on the scroll bar of the list, in zone (1 slider, 2 up arrow, 3 down
+// arrow, 4 above the slider, 5 below it). The press is acted on once: a held button repeats
+// only after a new press.
+void scroll_bar_press(ProgramContext& ctx, int16_t zone) {
+  FieldEngineStatics& f = ctx.field_engine;
+  PointerState& p = ctx.common.pointer;
+  switch (zone) {
+    case 1:
+      drag_slider(ctx);
+      break;
+    case 2:
+      if (list_scrolled(ctx)) {
+        p.PtrEvent = -1;
+        ctx.common.request.HotkeyHighlight = 1;
+        field_list_command(ctx, "SCRU1");
+      }
+      break;
+    case 3:
+      if (entries_below(ctx)) field_list_command(ctx, "SCRD1");
+      break;
+    case 4:
+      field_list_command(ctx, "SCRUP");
+      break;
+    case 5:
+      field_list_command(ctx, "SCRDP");
+      break;
+    default:
+      return;
+  }
+  f.HeldButton = -1;
+  track_pointer_over_keys(ctx);
+}
+
+// The first button held in a multiple choice of a scroll list, over its first or last line:
+// after the repeat delay with the button still down the list scrolls one line, and again
+// after every further delay, until the end of the list.
+void scroll_while_held(ProgramContext& ctx) {
+  const FieldRequest& r = ctx.common.request;
+  FieldEngineState& e = ctx.common.engine;
+  FieldEngineStatics& f = ctx.field_engine;
+  find_key_under_pointer(ctx);
+  const bool top_line = e.OnKey == 1 && e.KeyUnderPointer == 1;
+  const bool bottom_line = e.OnKey == 1 && e.KeyUnderPointer == r.ItemCount;
+  if (!top_line && !bottom_line) {
+    f.ScrollHold = 0;
+    return;
+  }
+  if (!(top_line ? list_scrolled(ctx) : entries_below(ctx))) {
+    f.ScrollHold = 2;
+    return;
+  }
+  if (f.ScrollHold == 0) f.ScrollHold = 1;
+  wait_button_release(ctx);
+  if (ctx.common.pointer.PtrEvent == 0) return;  // released in time: no scrolling
+  find_key_under_pointer(ctx);
+  if (e.OnKey != 1 || e.KeyUnderPointer != (top_line ? 1 : r.ItemCount)) return;
+  field_list_command(ctx, top_line ? "SCRU1" : "SCRD1");
+  f.ScrollHold = -1;
+  track_pointer_over_keys(ctx);
+}
+
 enum class Pointer { ReadAgain, Key };
 
 // A pointer action (no key was typed). With a key, ReadKey holds it.
@@ -216,6 +383,8 @@ Pointer pointer_action(ProgramContext& ctx) {
   const KeyTexts& t = sc.key_texts;
 
   if (p.PtrDevice == 0) return Pointer::ReadAgain;
+  // A hold over the list or on the scroll bar never starts a pick-up.
+  if (f.HeldInList == 1 || (f.HeldButton == -1 && f.BarZone != 0)) e.DragKind = 35;
   poll_pointer(ctx);
   pointer_to_cell(ctx);
 
@@ -234,13 +403,27 @@ Pointer pointer_action(ProgramContext& ctx) {
 
   const bool moved = std::abs(p.PtrDX) >= 2 || p.PtrDY != 0;
   if (p.PtrEvent == 0 || (f.HeldInList == 1 && p.PtrEvent > 0 && f.HeldButton == -1)) {
-    if (!moved) return Pointer::ReadAgain;
-    track_pointer(ctx);
-    track_pointer_over_keys(ctx);
+    if (moved) {
+      track_pointer(ctx);
+      track_pointer_over_keys(ctx);
+    }
+    if (p.PtrEvent == 1 && r.SCROLL > 0) scroll_while_held(ctx);
     return Pointer::ReadAgain;
   }
   track_pointer(ctx);
   const bool first = p.PtrEvent == 1;
+
+  // The scroll bar of a scroll list.
+  if (r.SCROLL > 0) {
+    int16_t zone = 0;
+    if (first) scrollbar_zone(ctx, zone);
+    f.BarZoneBefore = f.BarZone;
+    f.BarZone = zone;
+    if (zone != 0) {
+      scroll_bar_press(ctx, zone);
+      return Pointer::ReadAgain;
+    }
+  }
 
   // The key line, by column.
   if (p.PtrRow == p.TextRows) {
