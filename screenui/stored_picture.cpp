@@ -10,7 +10,7 @@ namespace screenui {
 namespace {
 
 // The picture, one row of 72 pixels a line: '#' a set pixel, '.' a pixel left as it is.
-// Part 1: three rising bars and a chevron.
+// The left piece: three rising bars and a chevron.
 constexpr std::string_view kPart1Rows[kPicturePart1Rows] = {
     "........................................#...............................",
     "........................................##..............................",
@@ -43,7 +43,7 @@ constexpr std::string_view kPart1Rows[kPicturePart1Rows] = {
     "#####################################...##..............................",
     "#####################################...#...............................",
 };
-// Part 2: a ring around a diamond; its centre is left open for the fill beneath it.
+// The right piece: a ring around a diamond; its centre is left open for the fill beneath it.
 constexpr std::string_view kPart2Rows[kPicturePart2Rows] = {
     "........................................................................",
     "..............................############..............................",
@@ -146,7 +146,7 @@ void draw_stored_picture(ProgramContext& ctx, const int16_t& x, const int16_t& y
   const devices::GraphicsContext g = ctx.gfx();
   devices::gc_write_mode2(g);
   draw_part(g, kPart1.data(), kPicturePart1Rows, x, y);
-  // Part 2 starts 88 pixels right of part 1 and 10 scan lines higher.
+  // The right piece starts 88 pixels right of the left one and 10 scan lines higher.
   draw_part(g, kPart2.data(), kPicturePart2Rows, x + kPicturePart2Dx, y + kPicturePart2Dy);
   devices::gc_write_mode0(g);
 }
