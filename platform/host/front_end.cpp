@@ -7,6 +7,7 @@
 #include "platform/host/stop.h"
 #include "platform/host/window.h"
 #include "platform/machine.h"
+#include "platform/windows/api.h"
 
 namespace platform::host {
 
@@ -86,8 +87,9 @@ bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string
 
   const bool window = o.window || (!o.keys && have_display());
   if (window) {
-    // The window's clock runs with host time.
+    // The window's clock runs with host time; its message boxes are drawn on the screen.
     machine.clock().start(machine.config().clock, true);
+    windows::install_screen_message_box(machine);
     if (o.window) {
       window_ = Window::open(machine, "korvine-pc", error);
       return window_ != nullptr;

@@ -39,10 +39,21 @@ inline constexpr uint16_t kMbIconHand = 0x0010;
 inline constexpr uint16_t kMbTaskModal = 0x2000;
 inline constexpr int kIdOk = 1;
 
-// Shows `text` in a box captioned `caption` and answers the button pressed. Headless, caption
-// and text go to standard error and to the command log, and the answer is OK.
+// Shows `text` in a box captioned `caption` and answers the button pressed. Caption and text
+// always go to standard error and to the command log; the machine's presenter, when one is
+// installed, then shows the box; without one the answer is OK at once.
 int MessageBox(Machine& m, uint16_t owner_window, std::string_view text, std::string_view caption,
                uint16_t style);
+
+// The presenter of a window front end: draws a framed box in the middle of the screen (the
+// planes in mode 10h, the text buffer in the text mode) with the caption in its title bar and
+// the text wrapped to at most the screen's width, waits until a key (taken from the keyboard)
+// or a mouse click, puts back every byte the box covered and answers OK. When the front end
+// says no input will come, it answers at once.
+int show_message_box_on_screen(Machine& m, std::string_view caption, std::string_view text,
+                               uint16_t style);
+// Makes show_message_box_on_screen the machine's message box presenter.
+void install_screen_message_box(Machine& m);
 
 // --- formatted texts ---
 

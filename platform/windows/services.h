@@ -12,7 +12,8 @@
 namespace platform::windows {
 
 // Shows a message box and answers the button pressed. A window front end installs one that
-// draws the box on the screen; without one the box is reported headless.
+// draws the box on the screen; with or without one the box is reported on standard error and
+// in the command log.
 using MessageBoxPresenter =
     std::function<int(std::string_view caption, std::string_view text, uint16_t style)>;
 
