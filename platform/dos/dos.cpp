@@ -284,6 +284,13 @@ struct Dos::Impl {
   // against their path.
   mutable int mounts_fd = -1;
   mutable uint64_t last_version = 0;
+  // Watches on each drive root and the folders above it, which report the root or a folder
+  // on the way to it being moved or deleted: watch -> drives (a bit each). While they are
+  // live, root_trust holds the version under which a drive root's listing is taken without
+  // finding its path again; 0: the watches are set up (again) at the next lookup.
+  mutable std::unordered_map<int, uint32_t> root_watches;
+  mutable std::array<uint64_t, 26> root_trust{};
+  mutable std::array<bool, 26> root_unwatchable{};  // a watch could not be had: always checked
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -293,12 +300,16 @@ struct Dos::Impl {
     if (mounts_fd >= 0) ::close(mounts_fd);
   }
 
-  int add_watch(const fs::path& dir) const {
+  bool notify_ready() const {
     if (notify_fd == -2) {
       notify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
       if (notify_fd >= 0) mounts_fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     }
-    if (notify_fd < 0) return -1;
+    return notify_fd >= 0;
+  }
+
+  int add_watch(const fs::path& dir) const {
+    if (!notify_ready()) return -1;
     const int wd = ::inotify_add_watch(notify_fd, dir.c_str(), kWatchMask);
     if (wd < 0) return -1;  // out of watches: this folder goes by its time alone
     auto& keys = watched[wd];
@@ -321,6 +332,7 @@ struct Dos::Impl {
     if (ready < 0 || fds[1].revents) {
       // Something was mounted or unmounted: every path is found again before it is trusted.
       for (auto& entry : cache) entry.second.parent_version = 0;
+      root_trust.fill(0);
     }
     if (ready > 0 && !(fds[0].revents & POLLIN)) return;
     alignas(inotify_event) char buffer[16384];
@@ -337,7 +349,15 @@ struct Dos::Impl {
         at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         if (e->mask & IN_Q_OVERFLOW) {  // reports were lost: nothing is known any more
           for (auto& entry : cache) entry.second.stale = true;
+          root_trust.fill(0);
           continue;
+        }
+        if (e->mask & (IN_MOVE_SELF | IN_DELETE_SELF | IN_IGNORED)) {
+          auto r = root_watches.find(e->wd);
+          if (r != root_watches.end()) {
+            for (int d = 0; d < 26; ++d)
+              if (r->second & (1u << d)) root_trust[d] = 0;
+          }
         }
         const uint32_t kind = e->mask & kNameEvents;
         const std::string_view name = e->len ? std::string_view(e->name) : std::string_view();
@@ -432,6 +452,33 @@ struct Dos::Impl {
   }
 
   void invalidate(const fs::path& dir) const { cache.erase(dir.native()); }
+
+  // The version under which the listing of a drive's root may be taken without a look at the
+  // root's path, 0 when it may not. The root and every folder above it (but "/") are watched
+  // for being moved or deleted, which is the only way, but for a mount, to put another folder
+  // at the root's path; the watches are set up before the root's listing is next checked, so
+  // a change after that check is reported. The watches add to whatever a listing of the same
+  // folder watches, and are never removed: a listing may share them.
+  uint64_t root_version(int drive) const {
+    if (root_trust[drive] != 0) return root_trust[drive];
+    if (root_unwatchable[drive] || !notify_ready() || mounts_fd < 0) return 0;
+    const uint32_t bit = 1u << drive;
+    for (auto it = root_watches.begin(); it != root_watches.end();) {
+      it->second &= ~bit;
+      it = it->second ? std::next(it) : root_watches.erase(it);
+    }
+    for (fs::path dir = drives[drive]->root; dir.has_relative_path(); dir = dir.parent_path()) {
+      const int wd = ::inotify_add_watch(notify_fd, dir.c_str(),
+                                         IN_MASK_ADD | IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR);
+      if (wd < 0) {
+        root_unwatchable[drive] = true;
+        return 0;
+      }
+      root_watches[wd] |= bit;
+    }
+    root_trust[drive] = ++last_version;
+    return root_trust[drive];
+  }
 
   // Brings the cached listings up to date after the DOS changed names itself. A change is
   // written into the listing of its folder when the kernel reported exactly that change and
@@ -544,7 +591,9 @@ struct Dos::Impl {
     r.components = p.comps;
     r.host = drive.root;
     bool through_link = false;
-    uint64_t parent_version = 0;  // of the folder the last step went through, when it is trusted
+    // Of the folder the last step went through, when it is trusted; for the root, of the
+    // watches on the way to it.
+    uint64_t parent_version = root_version(p.drive);
     for (size_t i = 0; i < p.comps.size(); ++i) {
       const std::string& name = p.comps[i];
       const bool last = i + 1 == p.comps.size();
@@ -649,6 +698,8 @@ Status Dos::map_drive(char letter, const fs::path& host_dir) {
   DriveState d;
   d.root = std::move(root);
   impl_->drives[drive] = std::move(d);
+  impl_->root_trust[drive] = 0;  // the watches are set up for the new root
+  impl_->root_unwatchable[drive] = false;
   return Status{};
 }
 
@@ -844,13 +895,19 @@ Result<uint32_t> Dos::read(uint16_t handle, void* buffer, uint32_t count) {
     return Result<uint32_t>{kOk, n};
   }
   if (f->mode == OpenMode::Write) return Result<uint32_t>::fail(kAccessDenied);
+  // Handles of disk files are regular host files, which read short only at their end: a
+  // short read ends the call without a further read to find the end. A single read takes at
+  // most a little under 2 GB, so larger requests go in pieces.
+  constexpr uint32_t kMaxPiece = 1u << 30;
   uint32_t n = 0;
   while (n < count) {
-    const ssize_t got = ::read(f->fd, out + n, count - n);
+    const uint32_t want = std::min(count - n, kMaxPiece);
+    const ssize_t got = ::read(f->fd, out + n, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return n ? Result<uint32_t>{kOk, n} : Result<uint32_t>::fail(kAccessDenied);
     if (got == 0) break;
     n += static_cast<uint32_t>(got);
+    if (static_cast<uint32_t>(got) < want) break;
   }
   return Result<uint32_t>{kOk, n};
 }

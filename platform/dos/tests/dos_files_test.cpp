@@ -503,6 +503,55 @@ TEST_F(DosFiles, FoldersReplacedAlongThePathAreSeen) {
   }
 }
 
+TEST_F(DosFiles, DriveRootReplacedFromAboveIsSeen) {
+  // E: is mapped to A/B/ROOT; the host puts another folder at that path by moving or
+  // deleting the root or a folder above it and building the path again.
+  testsupport::TempDir base;
+  struct Case {
+    std::string folder;
+    bool deleted;
+  };
+  const std::vector<Case> cases = {
+      {"A", false}, {"A/B", false}, {"A/B/ROOT", false}, {"A", true}, {"A/B/ROOT", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + (c.deleted ? " deleted" : " moved"));
+    fs::remove_all(base.path() / "A");
+    fs::remove_all(base.path() / "OLD");
+    base.write("A/B/ROOT/OLD.TXT", "old");
+    base.write("A/B/ROOT/SUB/OLD.DAT", "old sub");
+    ASSERT_TRUE(dos_.map_drive('E', base.path() / "A/B/ROOT").ok());
+    ASSERT_EQ(read_all("E:\\OLD.TXT"), "old");
+    ASSERT_EQ(read_all("E:\\SUB\\OLD.DAT"), "old sub");
+    ASSERT_EQ(find_all("E:\\*.*", 0), (Names{"OLD.TXT"}));
+
+    if (c.deleted) {
+      fs::remove_all(base.path() / c.folder);
+    } else {
+      fs::rename(base.path() / c.folder, base.path() / "OLD");
+    }
+    base.write("A/B/ROOT/NEW.TXT", "new");
+    base.write("A/B/ROOT/SUB/NEW.DAT", "new sub");
+    EXPECT_EQ(read_all("E:\\NEW.TXT"), "new");
+    EXPECT_EQ(dos_.open("E:\\OLD.TXT", OpenMode::Read).error, kFileNotFound);
+    EXPECT_EQ(dos_.open("E:\\SUB\\OLD.DAT", OpenMode::Read).error, kFileNotFound);
+    EXPECT_EQ(read_all("E:\\SUB\\NEW.DAT"), "new sub");
+    EXPECT_EQ(find_all("E:\\*.*", 0), (Names{"NEW.TXT"}));
+    EXPECT_EQ(write_file("E:\\OUT.TXT", "out"), kOk);
+    EXPECT_EQ(base.read("A/B/ROOT/OUT.TXT"), "out");
+  }
+
+  // An empty root replaced by renaming another folder over it.
+  fs::remove_all(base.path() / "A");
+  base.mkdir("A/B/ROOT");
+  base.write("A/B/OTHER/NEW.TXT", "new");
+  ASSERT_TRUE(dos_.map_drive('E', base.path() / "A/B/ROOT").ok());
+  ASSERT_EQ(find_all("E:\\*.*", 0), Names{});
+  ASSERT_EQ(dos_.open("E:\\NEW.TXT", OpenMode::Read).error, kFileNotFound);
+  fs::rename(base.path() / "A/B/OTHER", base.path() / "A/B/ROOT");
+  EXPECT_EQ(read_all("E:\\NEW.TXT"), "new");
+  EXPECT_EQ(find_all("E:\\*.*", 0), (Names{"NEW.TXT"}));
+}
+
 TEST(DosEnvironment, SetGetUnsetKeepOrder) {
   Environment env;
   env.set("PATH", "C:\\");
