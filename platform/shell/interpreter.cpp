@@ -1070,14 +1070,7 @@ void Interpreter::cmd_xcopy(std::string_view args) {
     }
     words.push_back(w);
   }
-  if (words.empty()) {
-    line_out(kRequiredParameter);
-    return;
-  }
-  if (words.size() > 2) {
-    line_out(kTooManyParameters);
-    return;
-  }
+  if (!parameter_count_ok(words.size(), 1, 2)) return;
   std::string source = words[0];
   std::string src_dir = dir_part(source), pattern = name_part(source);
   auto rs = d.resolve(source);
@@ -1152,6 +1145,18 @@ void Interpreter::cmd_xcopy(std::string_view args) {
   line_out(count_line(copied, "File(s) copied"));
 }
 
+bool Interpreter::parameter_count_ok(size_t count, size_t fewest, size_t most) {
+  if (count < fewest) {
+    line_out(kRequiredParameter);
+    return false;
+  }
+  if (count > most) {
+    line_out(kTooManyParameters);
+    return false;
+  }
+  return true;
+}
+
 void Interpreter::cmd_del(std::string_view args) {
   dos::Dos& d = machine_.dos();
   std::vector<std::string> words;
@@ -1162,14 +1167,7 @@ void Interpreter::cmd_del(std::string_view args) {
     }
     words.push_back(w);
   }
-  if (words.empty()) {
-    line_out(kRequiredParameter);
-    return;
-  }
-  if (words.size() > 1) {
-    line_out(kTooManyParameters);
-    return;
-  }
+  if (!parameter_count_ok(words.size(), 1, 1)) return;
   std::string pattern = words[0];
   auto r = d.resolve(pattern);
   if (!has_wildcard(pattern) && r.ok() && r.value.exists && r.value.is_directory) {
@@ -1238,14 +1236,7 @@ void Interpreter::cmd_rd(std::string_view args) {
 void Interpreter::cmd_ren(std::string_view args) {
   dos::Dos& d = machine_.dos();
   auto words = split_args(args);
-  if (words.size() < 2) {
-    line_out(kRequiredParameter);
-    return;
-  }
-  if (words.size() > 2) {
-    line_out(kTooManyParameters);
-    return;
-  }
+  if (!parameter_count_ok(words.size(), 2, 2)) return;
   // The new name is a name only; it stays in the directory of the old one.
   if (words[1].find_first_of("\\:") != std::string::npos) {
     line_out(kRenameFailed);

@@ -66,6 +66,8 @@ class Interpreter {
 
   void out(std::string_view text);
   void line_out(std::string_view text) { out(std::string(text) + "\r\n"); }
+  // Says "Required parameter missing" or "Too many parameters" when the count is off.
+  bool parameter_count_ok(size_t count, size_t fewest, size_t most);
   int read_key();  // a byte from standard input, -1 at the end of input
 
   // Internal commands.
