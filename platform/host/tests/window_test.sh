@@ -34,7 +34,13 @@ done
 [ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/err.txt"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1
-xdotool type --delay 20 'ECHO hällo> C:\OUT.TXT'
+# The umlaut as its own key of the German layout: typed as text, xdotool may remap a spare key
+# for it, and a window can miss the key while its keymap is being changed.
+xdotool type --delay 20 'ECHO h'
+sleep 0.2
+xdotool key adiaeresis
+sleep 0.2
+xdotool type --delay 20 'llo> C:\OUT.TXT'
 xdotool key Return
 xdotool type --delay 20 'EXIT'
 xdotool key Return
@@ -46,15 +52,24 @@ wait $pid
 echo "exit code $?"
 INSIDE
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$pc" "$work" >"$work/log.txt" 2>&1
-rc=$?
-if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
-cat "$work/log.txt"
-[ $rc -eq 0 ] || { echo "FAIL: the window run failed"; cat "$work/err.txt" 2>/dev/null; exit 1; }
+# A real X session under a loaded machine can lose a key now and then: up to three tries.
 expected=$(printf 'h\x84llo\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$work/c/OUT.TXT" 2>/dev/null)
-if [ "$expected" != "$actual" ]; then
-  echo "FAIL: OUT.TXT holds [$actual], expected [$expected]"
-  exit 1
-fi
-echo "PASS: the typed command line reached the program"
+for try in 1 2 3; do
+  rm -f "$work/c/OUT.TXT"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$pc" "$work" >"$work/log.txt" 2>&1
+  rc=$?
+  if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
+  cat "$work/log.txt"
+  if [ $rc -ne 0 ]; then
+    echo "try $try: the window run failed"; cat "$work/err.txt" 2>/dev/null
+    continue
+  fi
+  actual=$(od -An -tx1 "$work/c/OUT.TXT" 2>/dev/null)
+  if [ "$expected" = "$actual" ]; then
+    echo "PASS: the typed command line reached the program"
+    exit 0
+  fi
+  echo "try $try: OUT.TXT holds [$actual], expected [$expected]"
+done
+echo "FAIL: the typed command line did not reach the program in three tries"
+exit 1

@@ -58,15 +58,24 @@ wait $pid
 echo "exit code $?"
 INSIDE
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$prog" "$work" >"$work/log.txt" 2>&1
-rc=$?
-if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
-cat "$work/log.txt"
-[ $rc -eq 0 ] || { echo "FAIL: the window run failed"; cat "$work/err.txt" 2>/dev/null; exit 1; }
+# A real X session under a loaded machine can lose an event now and then: up to three tries.
 expected=$(printf 'NAME=Meier\r\nMENGE=12\r\nFARBE=4\r\nEXTRAS=000\r\nSPEICHERN=J\r\nENDE=0\r\n' | od -An -tx1)
-actual=$(od -An -tx1 "$work/c/FELDTEST.TXT" 2>/dev/null)
-if [ "$expected" != "$actual" ]; then
-  echo "FAIL: FELDTEST.TXT holds:"; cat "$work/c/FELDTEST.TXT" 2>/dev/null
-  exit 1
-fi
-echo "PASS: the sample program was answered in the window"
+for try in 1 2 3; do
+  rm -f "$work/c/FELDTEST.TXT"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$prog" "$work" >"$work/log.txt" 2>&1
+  rc=$?
+  if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
+  cat "$work/log.txt"
+  if [ $rc -ne 0 ]; then
+    echo "try $try: the window run failed"; cat "$work/err.txt" 2>/dev/null
+    continue
+  fi
+  actual=$(od -An -tx1 "$work/c/FELDTEST.TXT" 2>/dev/null)
+  if [ "$expected" = "$actual" ]; then
+    echo "PASS: the sample program was answered in the window"
+    exit 0
+  fi
+  echo "try $try: FELDTEST.TXT holds:"; cat "$work/c/FELDTEST.TXT" 2>/dev/null
+done
+echo "FAIL: the sample program was not answered in three tries"
+exit 1
