@@ -1197,10 +1197,7 @@ void Interpreter::cmd_del(std::string_view args) {
 
 void Interpreter::cmd_md(std::string_view args) {
   auto words = split_args(args);
-  if (words.empty()) {
-    line_out(kRequiredParameter);
-    return;
-  }
+  if (!parameter_count_ok(words.size(), 1, words.size())) return;
   if (!machine_.dos().make_directory(words[0]).ok()) line_out(kUnableToCreateDirectory);
 }
 
@@ -1226,10 +1223,7 @@ void Interpreter::cmd_cd(std::string_view args) {
 
 void Interpreter::cmd_rd(std::string_view args) {
   auto words = split_args(args);
-  if (words.empty()) {
-    line_out(kRequiredParameter);
-    return;
-  }
+  if (!parameter_count_ok(words.size(), 1, words.size())) return;
   if (!machine_.dos().remove_directory(words[0]).ok()) line_out(kCannotRemoveDirectory);
 }
 
