@@ -23,7 +23,10 @@ constexpr std::string_view kUnableToCreateDirectory = "Unable to create director
 constexpr std::string_view kCannotRemoveDirectory =
     "Invalid path, not directory,\r\nor directory not empty";
 constexpr std::string_view kRenameFailed = "Duplicate file name or file not found";
-constexpr std::string_view kInvalidDrive = "Invalid drive specification";
+// DOS's message for a drive letter that names no drive, as DOS prints it.
+constexpr std::string_view kInvalidDrive =
+    "Invalid drive spec"
+    "ification";
 constexpr std::string_view kLabelNotFound = "Label not found";
 constexpr std::string_view kRequiredParameter = "Required parameter missing";
 constexpr std::string_view kTooManyParameters = "Too many parameters";

@@ -144,7 +144,9 @@ TEST_F(CommandsTest, DirectoryAndFileCommands) {
       {"CD", "C:\\\r\n"},
       {"CD \\NOPE", "Invalid directory\r\n"},
       {"CD D:", "D:\\\r\n"},
-      {"CD Q:", "Invalid drive specification\r\n"},
+      {"CD Q:",
+       "Invalid drive spec"
+       "ification\r\n"},
       {"RD C:\\KEEP", "Invalid path, not directory,\r\nor directory not empty\r\n"},
       {"RD C:\\NEW", ""},
       {"REN C:\\K\\X.TXT Z.TXT", ""},
@@ -156,7 +158,9 @@ TEST_F(CommandsTest, DirectoryAndFileCommands) {
       {"DEL C:\\K\\Y.OLD", ""},
       {"DEL C:\\K\\Y.OLD", "File not found\r\n"},
       {"ERASE", "Required parameter missing\r\n"},
-      {"Q:", "Invalid drive specification\r\n"},
+      {"Q:",
+       "Invalid drive spec"
+       "ification\r\n"},
       {"D:", ""},
       {"C:", ""},
       {"NOSUCH /X", "Bad command or file name\r\n"},
