@@ -4,13 +4,8 @@
 # Usage: window_test.sh PATH/TO/korvine-pc. Exits 77 (skipped) when no X server can start.
 set -u
 pc=${1:?usage: window_test.sh korvine-pc}
-skip() { echo "SKIPPED: $*"; exit 77; }
-command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (./run setup installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (./run setup installs it)"
-
-# In a sanitizer build: the session-bus library SDL loads keeps a few allocations to the end,
-# which the leak checker would report as the program's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/../../../tests/support/x_session.sh"
+x_session_prerequisites
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,24 +47,14 @@ wait $pid
 echo "exit code $?"
 INSIDE
 
-# A real X session under a loaded machine can lose a key now and then: up to three tries.
 expected=$(printf 'h\x84llo\r\n' | od -An -tx1)
-for try in 1 2 3; do
-  rm -f "$work/c/OUT.TXT"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$pc" "$work" >"$work/log.txt" 2>&1
-  rc=$?
-  if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
-  cat "$work/log.txt"
-  if [ $rc -ne 0 ]; then
-    echo "try $try: the window run failed"; cat "$work/err.txt" 2>/dev/null
-    continue
-  fi
+out_written() {
+  local actual
   actual=$(od -An -tx1 "$work/c/OUT.TXT" 2>/dev/null)
-  if [ "$expected" = "$actual" ]; then
-    echo "PASS: the typed command line reached the program"
-    exit 0
-  fi
-  echo "try $try: OUT.TXT holds [$actual], expected [$expected]"
-done
-echo "FAIL: the typed command line did not reach the program in three tries"
-exit 1
+  rm -f "$work/c/OUT.TXT"
+  [ "$expected" = "$actual" ] && return 0
+  echo "OUT.TXT held [$actual], expected [$expected]"
+  return 1
+}
+x_session_tries out_written "the typed command line reached the program" \
+  "the typed command line did not reach the program" "$pc" "$work"

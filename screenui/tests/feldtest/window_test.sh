@@ -5,10 +5,8 @@
 # Usage: window_test.sh PATH/TO/feldtest-window. Exits 77 (skipped) when no X server can start.
 set -u
 prog=${1:?usage: window_test.sh feldtest-window}
-skip() { echo "SKIPPED: $*"; exit 77; }
-command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (./run setup installs it)"
-command -v xdotool >/dev/null || skip "xdotool is not installed (./run setup installs it)"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$(dirname "$0")/../../../tests/support/x_session.sh"
+x_session_prerequisites
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,24 +56,14 @@ wait $pid
 echo "exit code $?"
 INSIDE
 
-# A real X session under a loaded machine can lose an event now and then: up to three tries.
 expected=$(printf 'NAME=Meier\r\nMENGE=12\r\nFARBE=4\r\nEXTRAS=000\r\nSPEICHERN=J\r\nENDE=0\r\n' | od -An -tx1)
-for try in 1 2 3; do
-  rm -f "$work/c/FELDTEST.TXT"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$prog" "$work" >"$work/log.txt" 2>&1
-  rc=$?
-  if grep -q "xvfb-run: error" "$work/log.txt"; then skip "no X server could start"; fi
-  cat "$work/log.txt"
-  if [ $rc -ne 0 ]; then
-    echo "try $try: the window run failed"; cat "$work/err.txt" 2>/dev/null
-    continue
-  fi
+answers_written() {
+  local actual
   actual=$(od -An -tx1 "$work/c/FELDTEST.TXT" 2>/dev/null)
-  if [ "$expected" = "$actual" ]; then
-    echo "PASS: the sample program was answered in the window"
-    exit 0
-  fi
-  echo "try $try: FELDTEST.TXT holds:"; cat "$work/c/FELDTEST.TXT" 2>/dev/null
-done
-echo "FAIL: the sample program was not answered in three tries"
-exit 1
+  [ "$expected" = "$actual" ] && return 0
+  echo "FELDTEST.TXT held:"; cat "$work/c/FELDTEST.TXT" 2>/dev/null
+  rm -f "$work/c/FELDTEST.TXT"
+  return 1
+}
+x_session_tries answers_written "the sample program was answered in the window" \
+  "the sample program was not answered" "$prog" "$work"
