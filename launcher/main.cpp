@@ -252,6 +252,9 @@ std::unique_ptr<platform::Machine> build_machine(const Options& o, std::string& 
     dos.select_drive(*o.current_drive - 'A');
   }
   launcher::register_programs(m->programs());
+#ifdef KORVINE_WITH_FIXTURES
+  launcher::register_fixture_programs(m->programs());
+#endif
   return m;
 }
 
