@@ -1,11 +1,8 @@
 // The installer CDINSTALL run headless in korvine-pc from the sample medium (samples/medium),
 // started by the medium's INSTALL.BAT: the installed trees on the program and data drives, the
 // hand-over files, the command log, the printer stream and the ways out of the installer.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,8 +13,7 @@
 
 #include "platform/windows/group_file.h"
 #include "tests/support/fixture.h"
-
-extern char** environ;
+#include "tests/support/process.h"
 
 namespace {
 
@@ -27,37 +23,11 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::Outcome;
+using testsupport::slurp;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-Outcome spawn(const std::vector<std::string>& args, const fs::path& io) {
-  const fs::path out = io / "stdout", err = io / "stderr";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  std::vector<char*> argv{const_cast<char*>(KORVINE_PC)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Outcome r;
-  if (posix_spawn(&pid, KORVINE_PC, &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
+Outcome spawn(const std::vector<std::string>& args) {
+  return testsupport::run_program(KORVINE_PC, args);
 }
 
 // The files below a host folder, as relative paths with "/", sorted.
@@ -111,7 +81,7 @@ class Installation : public ::testing::Test {
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("INSTALL.BAT");
     if (!words.empty()) args.push_back(words);
-    return spawn(args, tmp.path());
+    return spawn(args);
   }
 
   // The command lines the installer ran (everything after the probe).
@@ -201,8 +171,7 @@ TEST_F(Installation, TheProgramGroupSetUpAfterTheInstallation) {
   tmp.write("c/WINDOWS/PROGMAN.INI", "[Groups]\r\n");
   tmp.write("c/WINDOWS/TOVRIN.EXE", "KORVINE-PC PROGRAM TOVRIN\r\n");
   const Outcome r = spawn({"--drive", "C=" + c.string(), "--drive", "D=" + d.string(), "--cd", "D",
-                           "C:\\WINDOWS\\TOVRIN.EXE"},
-                          tmp.path());
+                           "C:\\WINDOWS\\TOVRIN.EXE"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_FALSE(fs::exists(c / "DEST.INI"));
   EXPECT_EQ(read_c("KORVINE/KORVINE.ICO"), slurp(d / "KORVINE/DISKNT/KORVINE.ICO"));
