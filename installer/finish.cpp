@@ -59,12 +59,17 @@ void write_nt_files(Installer& in) {
   files.close(kTemplate);
   files.close(kStartBatch);
 
+  // Without SYSTEMROOT the copy has no source and is left out without a word, as a COPY from a
+  // missing folder would fail quietly; a value that is not a plain DOS path never reaches the
+  // command line and is reported.
   const auto root = in.ui.machine.dos().environment().get("SYSTEMROOT");
-  if (root && is_dos_directory_path(*root))
-    shell_command(
-        in, "COPY " + *root + "\\system32\\AUTOEXEC.NT " + p + ":\\KORVINE\\AUTOEXEC.KVX > NUL");
-  else
-    show_warning(in, kSystemRootRefused);
+  if (root && !root->empty()) {
+    if (is_dos_directory_path(*root))
+      shell_command(
+          in, "COPY " + *root + "\\system32\\AUTOEXEC.NT " + p + ":\\KORVINE\\AUTOEXEC.KVX > NUL");
+    else
+      show_warning(in, kSystemRootRefused);
+  }
 
   files.open(kPif, p + ":\\KORVINE\\KORVINE.PIF", runtime::FileMode::Random, 1);
   const int32_t length = files.lof(kPif);

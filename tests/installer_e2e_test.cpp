@@ -290,15 +290,31 @@ TEST_F(Installation, AFailureInsideTheFinishIsShownOnceAndTheInstallerEnds) {
   }
 }
 
-TEST_F(Installation, ASystemRootThatIsNoDosPathIsNotPutIntoTheCommandLine) {
-  const Outcome r = install(
-      mark(5, 1) + kInstall + kLeave + "expect \"SYSTEMROOT IST KEIN DOS-PFAD\"\nkey Enter\n", "NT",
-      {"--env", "SYSTEMROOT=C:\\WINNT > C:\\START.BAT"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_FALSE(fs::exists(c / "KORVINE/AUTOEXEC.KVX"));
-  EXPECT_EQ(count_in_log("AUTOEXEC.NT"), 0);
-  EXPECT_TRUE(fs::exists(c / "STARTNT.BAT"));
-  EXPECT_TRUE(fs::exists(c / "KORVINE/KORVINE.PIF"));
+TEST_F(Installation, OnlyASystemRootThatIsADosPathIsPutIntoTheCommandLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::string keys;  // after leaving the module screen
+  };
+  // Headless key scripts fail a run that waits for a key they do not hold: an unset SYSTEMROOT
+  // must pass without a box.
+  const std::vector<Case> cases = {
+      {"not a DOS path", {"--env", "SYSTEMROOT=C:\\WINNT > C:\\START.BAT"},
+       "expect \"SYSTEMROOT IST KEIN DOS-PFAD\"\nkey Enter\n"},
+      {"unset", {}, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(c);
+    fs::create_directory(c);
+    const Outcome r = install(mark(5, 1) + kInstall + kLeave + k.keys, "NT", k.options);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(fs::exists(c / "KORVINE/AUTOEXEC.KVX"));
+    EXPECT_EQ(count_in_log("AUTOEXEC.NT"), 0);
+    EXPECT_TRUE(fs::exists(c / "STARTNT.BAT"));
+    EXPECT_TRUE(fs::exists(c / "KORVINE/KORVINE.PIF"));
+    EXPECT_EQ(read_c("DEST.INI"), kDestIniC);
+  }
 }
 
 TEST_F(Installation, AllProgramsDependsOnTheFreeSpace) {
