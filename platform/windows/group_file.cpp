@@ -71,8 +71,15 @@ std::optional<std::string> encode_group(const Group& group) {
   put16(b, 20, static_cast<uint16_t>(group.minimised_y));
   put16(b, 24, 32);
   put16(b, 26, 32);
-  put16(b, 28, 4);
-  put16(b, 30, 1);
+  // Each item image keeps its own depth in its icon header; the display format claimed here
+  // is the deepest of them, so a group of one-bit images does not claim colour.
+  uint8_t bits = group.items.empty() ? 4 : 1, planes = 1;
+  for (const GroupItem& item : group.items) {
+    bits = std::max(bits, item.icon.bits_per_pixel);
+    planes = std::max(planes, item.icon.planes);
+  }
+  b[28] = static_cast<char>(bits);
+  b[29] = static_cast<char>(planes);
   if (group.items.size() > 0x7FFF) return std::nullopt;
   put16(b, 32, static_cast<uint16_t>(group.items.size()));
   size_t name_at = append_string(b, group.name);

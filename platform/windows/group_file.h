@@ -6,14 +6,17 @@
 //   header (34 bytes)
 //     0  "PMCC"
 //     4  checksum: makes the 16-bit sum of every word of the group data (bytes 0 to the size
-//        at 6, an odd last byte counted as a word with a zero high byte) come to 0
+//        at 6, an odd last byte counted as a word with a zero high byte) come to 0. The tag
+//        section is left out of the sum: it was added behind the group data later, and readers
+//        that know only the data check the words the size covers.
 //     6  size of the group data in bytes (everything up to the tag section)
 //     8  show command of the group window (1 normal, 2 minimised, 3 maximised)
 //    10  window rectangle when shown normally: left, top, right, bottom (signed)
 //    18  position of the minimised group icon: x, y (signed)
 //    22  offset of the group's name (NUL-ended)
 //    24  icon width and 26 icon height of the display the group is kept for (32, 32)
-//    28  bits per pixel and 30 planes of that display (4, 1)
+//    28  bits per pixel (byte), 29 planes (byte) of that display, 30 a reserved word (0); the
+//        deepest item image gives them, an empty group is kept for the 16-colour display (4, 1)
 //    32  number of item slots n
 //    34  n offsets of the item records (0 for an empty slot)
 //   item record (24 bytes)

@@ -47,6 +47,8 @@ TEST(GroupFile, LayoutChecksumAndRoundTrip) {
   uint32_t sum = 0;
   for (size_t i = 0; i < size; i += 2) sum += i + 1 < size ? word(bytes, i) : uint8_t(bytes[i]);
   EXPECT_EQ(sum & 0xFFFF, 0u);
+  // Display format: bits per pixel, planes, a reserved word; the deepest image (4 bits) gives it.
+  EXPECT_EQ(bytes.substr(28, 4), std::string("\x04\x01\x00\x00", 4));
   EXPECT_EQ(word(bytes, 32), 2);  // item slots
   EXPECT_EQ(bytes.substr(word(bytes, 22), 7), std::string("Gr\x81ppe\0", 7));
   size_t item = word(bytes, 34);
@@ -56,6 +58,17 @@ TEST(GroupFile, LayoutChecksumAndRoundTrip) {
   EXPECT_EQ(word(bytes, word(bytes, item + 12) + 4), 32);  // icon header: width
 
   EXPECT_EQ(win::decode_group(bytes), g);
+  // Each image keeps its own depth: planes and bits per pixel in its icon header.
+  const size_t second = word(bytes, 36);
+  EXPECT_EQ(bytes.substr(word(bytes, item + 12) + 10, 2), "\x01\x04");
+  EXPECT_EQ(bytes.substr(word(bytes, second + 12) + 10, 2), "\x01\x01");
+  // Only one-bit images: the header claims no colour; no items: the 16-colour display.
+  win::Group mono = g;
+  mono.items.pop_back();
+  mono.items[0].icon = win::blank_icon();
+  EXPECT_EQ(win::encode_group(mono)->substr(28, 4), std::string("\x01\x01\x00\x00", 4));
+  mono.items.clear();
+  EXPECT_EQ(win::encode_group(mono)->substr(28, 4), std::string("\x04\x01\x00\x00", 4));
 
   std::string damaged = bytes;
   damaged[word(bytes, 22)] ^= 1;
