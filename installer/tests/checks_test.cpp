@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Around540Kb, MemoryCheckTest,
                          ::testing::Values(MemoryCase{241766, false, ""},
                                            MemoryCase{241000, true, "    539.3 KBytes"},
                                            MemoryCase{0, true, "    303.9 KBytes"},
-                                           MemoryCase{600000, false, ""}));
+                                           MemoryCase{600000, false, ""}),
+                         [](const auto& info) {
+                           return "Free" + std::to_string(info.param.free_bytes) + "Bytes";
+                         });
 
 TEST_F(InstallerTest, MissingMemoryReportIsARunTimeError) {
   // No probe on the medium and no old report: opening C:\MEMTEST.TMP fails.
