@@ -27,8 +27,8 @@ void recolor_rect(const GraphicsContext& g, const int16_t& x1, const int16_t& y1
                   const int16_t& y2, const int16_t& old_colour, const int16_t& new_colour);
 
 // Copies width x height pixels from top-left (sx, sy) to top-left (dx, dy), combining each
-// pixel with the target by op (low two bits: 0 replace, 1 AND, 2 OR, 3 XOR). Overlapping
-// downward moves are safe; a move to the right over the same scan lines is not supported.
+// pixel with the target by op (low two bits: 0 replace, 1 AND, 2 OR, 3 XOR). Source and
+// target may overlap in any direction.
 void copy_screen_rect(const GraphicsContext& g, const int16_t& sx, const int16_t& sy,
                       const int16_t& dx, const int16_t& dy, const int16_t& width,
                       const int16_t& height, const int16_t& op);

@@ -126,6 +126,41 @@ TEST_F(TabletTest, InitProgramsTheLineForEachProtocol) {
   EXPECT_EQ(ticks() - before, 4u);
 }
 
+TEST_F(TabletTest, PortWritesComeInTheSetUpOrderWithTheirModemControl) {
+  // Every write to COM1 is logged on its way to the port.
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  platform::io::Uart& uart = m.com1();
+  m.ports().map(
+      0x3F8, 0x3FF, [&](uint16_t port) { return uart.read(uint16_t(port - 0x3F8)); },
+      [&](uint16_t port, uint8_t v) {
+        writes.push_back({port, v});
+        uart.write(uint16_t(port - 0x3F8), v);
+      });
+  ScriptedPeer peer;
+  peer.answers = {"\x81\x05\x01\x06\x02"};
+  attach(peer);
+  using W = std::vector<std::pair<uint16_t, uint8_t>>;
+  // Divisor latch on, divisor 12 (high byte first), line format, interrupts off.
+  const W set_up_8n1 = {{0x3FB, 0x80}, {0x3F9, 0}, {0x3F8, 12}, {0x3FB, 0x03}, {0x3F9, 0}};
+  const W set_up_8o1 = {{0x3FB, 0x80}, {0x3F9, 0}, {0x3F8, 12}, {0x3FB, 0x0B}, {0x3F9, 0}};
+
+  digitizer_init_ascii(m);
+  EXPECT_EQ(writes, set_up_8n1);
+
+  // Sending raises DTR and RTS before the byte; receiving drops RTS and keeps DTR.
+  writes.clear();
+  digitizer_init_binary(m);
+  W want = set_up_8o1;
+  want.insert(want.end(), {{0x3FC, 0x03}, {0x3F8, 'D'}});
+  EXPECT_EQ(writes, want);
+
+  writes.clear();
+  EXPECT_EQ(read_binary(), (Point{5 + 128, 6 + 256, 1}));
+  want = {{0x3FC, 0x03}, {0x3F8, 'P'}};
+  for (int i = 0; i < 5; ++i) want.push_back({0x3FC, 0x01});
+  EXPECT_EQ(writes, want);
+}
+
 TEST_F(TabletTest, TextAnswersAreCheckedAndRetried) {
   const std::string good = "0123,0456,1\r\n";
   struct Case {
