@@ -3,7 +3,9 @@
 #include "installer/durov.h"
 #include "platform/shell/pkunzip.h"
 #include "tools/cmdlaunch/cmdlaunch.h"
+#include "tools/grafmode/grafmode.h"
 #include "tools/memprobe/memprobe.h"
+#include "tools/metafile/metafile.h"
 #include "tools/pathrecord/pathrecord.h"
 #include "tools/textmode/textmode.h"
 #include "tools/winsetup/winsetup.h"
@@ -19,6 +21,8 @@ void register_programs(platform::shell::ProgramRegistry& registry) {
   registry.add("ZEMBRAL", tools::workdirclean::main);
   registry.add("PALVENT", tools::pathrecord::main);
   registry.add("TEXTMODE", tools::textmode::main);
+  registry.add("GRAFMODE", tools::grafmode::main);
+  registry.add("PELVO", tools::metafile::main);
   registry.add("TOVRIN", tools::winsetup::main);
   registry.add("CMDLAUNCH", tools::cmdlaunch::main);
 }
