@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/cp437.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "platform/shell/zip_dos_source.h"
 
 namespace platform::shell {
 namespace {
@@ -124,6 +126,11 @@ bool spec_matches(const std::vector<std::string>& spec, const std::vector<std::s
 class Unpacker {
  public:
   explicit Unpacker(ProgramContext& context) : dos_(context.machine.dos()) {}
+  ~Unpacker() {
+    if (archive_handle_) dos_.close(*archive_handle_);
+  }
+  Unpacker(const Unpacker&) = delete;
+  Unpacker& operator=(const Unpacker&) = delete;
 
   int run(const std::vector<std::string>& args);
 
@@ -135,17 +142,20 @@ class Unpacker {
   }
   void raise(int code) { result_ = std::max(result_, code); }
 
-  bool load_archive(const std::string& path);
+  bool open_archive(const std::string& path, uint32_t& size);
   bool ensure_directory(int drive, const std::vector<std::string>& components, size_t count);
-  void extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const EntryName& name);
+  void extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st, const EntryName& entry,
+               const std::string& name);
   bool write_entry(zip_t* archive, zip_uint64_t index, const std::string& dir,
                    const std::string& shown, std::string& temp);
 
   Dos& dos_;
   bool overwrite_ = false;
   int target_drive_ = 0;
-  std::vector<std::string> target_;   // components of the target directory
-  std::vector<char> data_;            // the whole archive
+  std::vector<std::string> target_;  // components of the target directory
+  std::optional<uint16_t> archive_handle_;
+  // Each DOS path extracted to in this run and the entry name that took it.
+  std::map<std::string, std::string> taken_;
   std::set<std::string> known_dirs_;  // directories made or found during this run
   int result_ = kDone;
 };
@@ -230,12 +240,15 @@ int Unpacker::run(const std::vector<std::string>& args) {
   for (size_t i = next; i < words.size(); ++i) specs.push_back(split(upper_ascii(words[i]), "\\"));
   std::vector<bool> spec_used(specs.size(), false);
 
-  if (!load_archive(archive_path)) return result_;
+  uint32_t archive_size = 0;
+  if (!open_archive(archive_path, archive_size)) return result_;
+  ZipDosSource reader(dos_, *archive_handle_, archive_size);
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(data_.data(), data_.size(), 0, &error);
-  zip_t* archive =
-      source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  zip_source_t* source = reader.create(&error);
+  // No consistency check: it refuses a whole archive for two entries of one name, which
+  // are handled below like two names that cut to one DOS name.
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
   if (!archive) {
     say("PKUNZIP: damaged archive or not a ZIP file: " + archive_path + " (" +
         zip_error_strerror(&error) + ")");
@@ -287,7 +300,7 @@ int Unpacker::run(const std::vector<std::string>& args) {
       }
       if (!selected) continue;
     }
-    extract(archive, index, st, entry);
+    extract(archive, index, st, entry, name);
   }
   zip_discard(archive);
 
@@ -300,7 +313,7 @@ int Unpacker::run(const std::vector<std::string>& args) {
   return result_;
 }
 
-bool Unpacker::load_archive(const std::string& path) {
+bool Unpacker::open_archive(const std::string& path, uint32_t& size) {
   auto opened = dos_.open(path, dos::OpenMode::Read);
   if (!opened.ok()) {
     say("PKUNZIP: cannot open archive " + path + " (DOS error " + std::to_string(opened.error) +
@@ -308,25 +321,14 @@ bool Unpacker::load_archive(const std::string& path) {
     raise(opened.error == dos::kFileNotFound ? kArchiveNotFound : kDamaged);
     return false;
   }
-  uint16_t h = opened.value;
-  auto size = dos_.seek(h, 0, dos::SeekFrom::End);
-  dos_.seek(h, 0, dos::SeekFrom::Start);
-  bool ok = size.ok();
-  if (ok) {
-    data_.resize(size.value);
-    uint32_t done = 0;
-    while (ok && done < size.value) {
-      auto got = dos_.read(h, data_.data() + done, size.value - done);
-      ok = got.ok() && got.value > 0;
-      if (ok) done += got.value;
-    }
-  }
-  dos_.close(h);
-  if (!ok || data_.empty()) {
+  archive_handle_ = opened.value;
+  auto end = dos_.seek(*archive_handle_, 0, dos::SeekFrom::End);
+  if (!end.ok() || end.value == 0) {
     say("PKUNZIP: cannot read archive " + path);
     raise(kDamaged);
     return false;
   }
+  size = end.value;
   return true;
 }
 
@@ -349,7 +351,7 @@ bool Unpacker::ensure_directory(int drive, const std::vector<std::string>& compo
 }
 
 void Unpacker::extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
-                       const EntryName& entry) {
+                       const EntryName& entry, const std::string& name) {
   std::vector<std::string> full = target_;
   full.insert(full.end(), entry.components.begin(), entry.components.end());
   std::string final_path = drive_root(target_drive_);
@@ -360,6 +362,13 @@ void Unpacker::extract(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
       say("  Cannot create directory: " + final_path);
       raise(kWriteFailed);
     }
+    return;
+  }
+  // Two entries that cut to one DOS name would overwrite each other: the first keeps it.
+  auto [first, fresh] = taken_.emplace(final_path, name);
+  if (!fresh) {
+    say("  Refused: " + name + " (" + final_path + " is taken by " + first->second + ")");
+    raise(kNotExtracted);
     return;
   }
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {

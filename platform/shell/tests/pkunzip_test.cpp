@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -230,6 +232,64 @@ TEST_F(PkunzipTest, FullDiskLeavesNoHalfWrittenFile) {
   EXPECT_THAT(console_, HasSubstr("Cannot write: C:\\BIG.BIN"));
   EXPECT_EQ(read_host(c_ / "BIG.BIN"), "old");
   EXPECT_EQ(host_tree(), (std::set<std::string>{"c", "c/ARC.ZIP", "c/BIG.BIN"}));
+}
+
+TEST_F(PkunzipTest, EntriesThatCutToOneDosNameKeepTheFirst) {
+  struct Case {
+    const char* label;
+    std::string first, second;  // names as stored
+    bool same_stored_name;      // the archive holds one name twice
+    std::string taken;          // the DOS path both lead to, below C:\OUT
+  };
+  const Case cases[] = {
+      {"cut to 8.3", "LongFileName1.txt", "LongFileName2.txt", false, "LONGFILE.TXT"},
+      {"case only", "readme.txt", "README.TXT", false, "README.TXT"},
+      {"in cut folders", "Directory1/a.txt", "Directory2/a.txt", false, "DIRECTOR\\A.TXT"},
+      {"one name twice", "dup.txt", "dup.txt", true, "DUP.TXT"},
+  };
+  for (const Case& c : cases) {
+    for (const char* option : {"-o ", ""}) {
+      SCOPED_TRACE(std::string(c.label) + " " + option);
+      fs::remove_all(c_);
+      fs::create_directory(c_);
+      console_.clear();
+      // Same-length names so a stored name can be patched into the other in place.
+      make_zip(c_ / "ARC.ZIP",
+               {{c.first, "first"}, {c.same_stored_name ? "DUP.TX_" : c.second, "second"}});
+      if (c.same_stored_name) {
+        std::string bytes = read_host(c_ / "ARC.ZIP");
+        for (size_t at; (at = bytes.find("DUP.TX_")) != std::string::npos;)
+          bytes.replace(at, 7, c.second);
+        tmp_.write("c/ARC.ZIP", bytes);
+      }
+
+      EXPECT_EQ(run(std::string(option) + "ARC OUT\\"), 1) << console_;
+
+      std::string host_path = c.taken;
+      std::replace(host_path.begin(), host_path.end(), '\\', '/');
+      EXPECT_EQ(read_host(c_ / "OUT" / host_path), "first");
+      EXPECT_THAT(console_, HasSubstr("  Refused: " + c.second + " (C:\\OUT\\" + c.taken +
+                                      " is taken by " + c.first + ")\r\n"));
+    }
+  }
+}
+
+TEST_F(PkunzipTest, LargeFileThatIsNoZipIsRefusedWithoutLoadingIt) {
+  // A sparse 3 GB file: reading it whole into memory would show in the peak resident size.
+  {
+    std::ofstream out(c_ / "HUGE.ZIP", std::ios::binary);
+    out.seekp(3LL << 30);
+    out.put('x');
+  }
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+
+  EXPECT_EQ(run("HUGE OUT\\"), 3);
+
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_THAT(console_, HasSubstr("damaged archive or not a ZIP file: C:\\HUGE.ZIP"));
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by KB";
 }
 
 }  // namespace
