@@ -1,0 +1,85 @@
+// A computation program's context on a machine in graphics mode 10h with a fixed clock and
+// drive C on a fresh host folder (the current directory), with BCONF fixtures and readers for
+// the screen text and the pixels.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "masklib/mask_context.h"
+#include "platform/host/snapshot.h"
+#include "platform/machine.h"
+#include "tests/support/fixture.h"
+
+namespace masklib::testing {
+
+inline platform::MachineConfig fixed_clock() {
+  platform::MachineConfig config;
+  config.clock = "2001-03-07 14:05:09";
+  return config;
+}
+
+// A BCONF of `lines` lines: screen limits in line 3, a colour table in line 19 whose entries
+// are told apart on the screen (colour 2 black, so no exchange), the pointer device in line
+// 20 and the pointer position in line 32; the other lines say which line they are.
+inline std::string bconf_text(int lines = 32, const std::string& line20 = "   0",
+                              const std::string& colours =
+                                  "15 0 11 14 1 15 0 7 8 15 0 0 3 15 14 3 0 7 4") {
+  std::string text;
+  for (int i = 1; i <= lines; ++i) {
+    std::string line;
+    if (i == 3) line = "0 479 639 0";
+    else if (i == 5) line = "3 4 5 6 10 11";
+    else if (i == 19) line = colours;
+    else if (i == 20) line = line20;
+    else if (i == 32) line = " 320  175";
+    else line = "ZEILE" + std::to_string(i);
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+class MaskTest : public ::testing::Test {
+ public:
+  MaskTest() : machine(fixed_clock()), ctx(machine) {
+    machine.bios().set_mode(0x10);
+    machine.dos().map_drive('C', dir.path());
+    machine.dos().select_drive(2);
+  }
+
+  // A context whose screen block is as read_bconf leaves it with the fixture's colours.
+  void standard_screen() {
+    ScreenSettings& s = ctx.screen;
+    s.use_default_screen();
+    const int c[20] = {0, 15, 0, 11, 14, 1, 15, 0, 7, 8, 15, 0, 0, 3, 15, 14, 3, 0, 7, 4};
+    for (int k = 1; k <= 19; ++k) s.colour[size_t(k)] = c[k];
+  }
+
+  std::vector<std::string> text() { return platform::host::screen_text(machine); }
+  std::string cells(int row, int first, int last) {
+    return text()[size_t(row - 1)].substr(size_t(first - 1), size_t(last - first + 1));
+  }
+  int pixel(int x, int y) {
+    const uint16_t at = uint16_t(y * 80 + (x >> 3));
+    const uint8_t bit = uint8_t(0x80 >> (x & 7));
+    int c = 0;
+    for (int p = 3; p >= 0; --p) c = c << 1 | ((machine.vga().plane(p)[at] & bit) ? 1 : 0);
+    return c;
+  }
+  void press(char ch, uint8_t scan = 0) { machine.keyboard().push({scan, uint8_t(ch)}); }
+  void snapshot(const std::string& name) {
+    const char* d = std::getenv("KORVINE_SNAP_DIR");
+    if (!d || !*d) return;
+    std::string error;
+    EXPECT_TRUE(platform::host::write_snapshot(machine, d, name, error)) << error;
+  }
+
+  testsupport::TempDir dir;
+  platform::Machine machine;
+  MaskContext ctx;
+};
+
+}  // namespace masklib::testing
