@@ -26,6 +26,8 @@ bool Interpreter::run_internal(const std::string& name, std::string_view args) {
     cmd_ren(args);
   } else if (name == "TYPE") {
     cmd_type(args);
+  } else if (name == "DIR") {
+    cmd_dir(args);
   } else if (name == "ECHO") {
     cmd_echo(args);
   } else if (name == "SET") {

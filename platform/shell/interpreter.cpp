@@ -186,6 +186,16 @@ void Interpreter::run_external(std::string_view word, std::string_view tail, boo
     if (!found.empty()) break;
   }
   if (found.empty()) {
+    // The interpreter itself needs no file: its name runs the one COMSPEC names.
+    const std::string comspec = d.environment().get("COMSPEC").value_or("C:\\COMMAND.COM");
+    const std::string own = name_part(comspec);
+    const std::string asked = upper(name);
+    if (word.find_first_of("\\:") == std::string_view::npos && !own.empty() &&
+        (asked == upper(own) || asked + ".COM" == upper(own))) {
+      found = comspec;
+    }
+  }
+  if (found.empty()) {
     line_out(kBadCommand);
     return;
   }

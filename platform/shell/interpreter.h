@@ -79,6 +79,7 @@ class Interpreter {
   void cmd_rd(std::string_view args);
   void cmd_ren(std::string_view args);
   void cmd_type(std::string_view args);
+  void cmd_dir(std::string_view args);
   void cmd_echo(std::string_view args);
   void cmd_set(std::string_view args);
   void cmd_path(std::string_view args);
