@@ -68,6 +68,9 @@ std::optional<std::string> dos_key(std::string_view host_name) {
   if (!cp) return std::nullopt;
   std::string key = detail::dos_upper(*cp);
   if (!Dos::is_valid_name(key)) return std::nullopt;
+  // A host file named like a device ("con", "nul.txt") could never be reached: every use
+  // of its name reaches the device.
+  if (device_of(key) != Device::None) return std::nullopt;
   return key;
 }
 

@@ -76,7 +76,8 @@ size_t dir_length(const std::vector<std::string>& comps, size_t n);
 bool inside(const std::filesystem::path& root, const std::filesystem::path& p);
 bool host_read_only(const struct stat& st);
 uint16_t errno_to_dos(int e, uint16_t fallback);
-// The DOS name of a host name; nothing when DOS cannot see it.
+// The DOS name of a host name; nothing when DOS cannot see it (not an 8.3 name, or the name
+// of a device).
 std::optional<std::string> dos_key(std::string_view host_name);
 
 // A DOS path taken apart: its drive and its components below the root, upper case.

@@ -290,6 +290,21 @@ TEST_F(DosFiles, DevicesAreNeverFiles) {
     EXPECT_FALSE(c_.exists(name)) << name;
 }
 
+TEST_F(DosFiles, HostFilesNamedLikeDevicesAreHidden) {
+  for (const char* name : {"con", "Nul.txt", "COM4.DAT", "lpt3", "prn.x", "aux", "Com1"})
+    c_.write(std::string("DEV/") + name, "host bytes");
+  c_.write("DEV/console.txt", "c");
+  c_.write("DEV/com5", "5");
+  c_.write("DEV/lpt4.txt", "4");
+  EXPECT_EQ(find_all("\\DEV\\*.*", 0), (Names{"COM5", "CONSOLE.TXT", "LPT4.TXT"}));
+  // Their names still reach the devices, and deleting everything leaves the host files be.
+  EXPECT_EQ(write_file("\\DEV\\NUL.TXT", "gone"), kOk);
+  EXPECT_EQ(dos_.remove("\\DEV\\*.*").error, kOk);
+  EXPECT_EQ(c_.read("DEV/Nul.txt"), "host bytes");
+  EXPECT_EQ(c_.read("DEV/con"), "host bytes");
+  EXPECT_FALSE(c_.exists("DEV/console.txt"));
+}
+
 TEST_F(DosFiles, HandlesAreInheritedAndClosedByEndProgram) {
   EXPECT_EQ(dos_.handle_device(0).value, Device::Con);
   EXPECT_EQ(dos_.handle_device(3).value, Device::Aux);

@@ -124,6 +124,17 @@ TEST_F(CommandsTest, XcopyWithSubdirectories) {
   EXPECT_FALSE(exists("C:\\T\\SUB\\IN\\SUB\\IN"));
 }
 
+TEST_F(CommandsTest, XcopyPassesHostFilesNamedLikeDevices) {
+  write("C:\\T\\A.TXT", "a");
+  write("C:\\T\\con", "host");
+  write("C:\\T\\SUB\\aux.txt", "host");
+  keys_ = "typed";
+  EXPECT_EQ(run("XCOPY C:\\T D:\\U /S"),
+            "Reading source file(s)...\r\nC:\\T\\A.TXT\r\n        1 File(s) copied\r\n");
+  EXPECT_EQ(read("D:\\U\\A.TXT"), "a");
+  EXPECT_EQ(keys_pos_, 0u);  // the keyboard was never read
+}
+
 struct MessageCase {
   const char* line;
   const char* console;
