@@ -105,9 +105,16 @@ void Interpreter::run_frames(size_t base) {
         truncate_frames(batch_stack_.size() - 1);
         continue;
       }
-      std::string line = expand(frame.lines[frame.next++]);
+      const std::string& raw = frame.lines[frame.next++];
+      if (!ltrim(raw).empty() && ltrim(raw)[0] == ':') continue;  // a label
+      // A line longer than DOS's command line, as written or once expanded, is not run.
+      std::string line = raw.size() > kMaxLine ? std::string() : expand(raw);
+      if (raw.size() > kMaxLine || line.size() > kMaxLine) {
+        line_out(kLineTooLong);
+        continue;
+      }
       std::string_view l = trim(line);
-      if (l.empty() || l[0] == ':') continue;
+      if (l.empty()) continue;
       bool quiet = false;
       if (l[0] == '@') {
         quiet = true;

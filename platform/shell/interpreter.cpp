@@ -109,6 +109,10 @@ int Interpreter::run_line(std::string_view line) {
   exit_requested_ = false;
   size_t base = batch_stack_.size();
   std::string_view l = trim(line);
+  if (l.size() > kMaxLine) {
+    line_out(kLineTooLong);
+    return errorlevel_;
+  }
   if (!l.empty() && l[0] == '@') l = trim(l.substr(1));
   if (l.empty()) return errorlevel_;
   machine_.log_command(l);

@@ -44,6 +44,10 @@ inline constexpr std::string_view kDeleteAll =
 inline constexpr std::string_view kNoPath = "No Path";
 inline constexpr std::string_view kVersion = "KORVINE-PC Version 1.00";
 
+// A line longer than the command line DOS keeps (127 characters and the CR) is not run.
+inline constexpr std::string_view kLineTooLong = "Line too long";
+inline constexpr size_t kMaxLine = 127;
+
 inline constexpr uint8_t kCtrlZ = 0x1a;
 
 bool is_blank(char c);

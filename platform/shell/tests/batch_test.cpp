@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct BatchCase {
   const char* title;
   std::map<std::string, std::string> files;  // DOS path -> content, in C:\ unless it says
@@ -148,6 +147,28 @@ TEST_F(BatchTest, BatchThatCallsItselfStopsAtTheNestingLimit) {
   std::string out = take_console();
   EXPECT_THAT(out, ::testing::StartsWith("Programs nested too deeply\r\nunwound\r\n"));
   EXPECT_EQ(m_.exec_depth(), 0);
+}
+
+TEST_F(BatchTest, LinesLongerThanDosTakesAreRefused) {
+  // A parameter that doubles on each CALL stops at the first line that would be too long.
+  write("C:\\D.BAT", "@ECHO OFF\r\nECHO %1>>LEN.TXT\r\nCALL D %1%1\r\n");
+  m_.shell().run_line("D xxxxxxxx");
+  EXPECT_EQ(take_console(), "Line too long\r\n");
+  EXPECT_EQ(read("C:\\LEN.TXT"), "xxxxxxxx\r\n" + std::string(16, 'x') + "\r\n" +
+                                     std::string(32, 'x') + "\r\n" + std::string(64, 'x') + "\r\n");
+
+  // 127 characters are run, 128 are not: typed, written in a batch file, or expanded.
+  const std::string fits = "ECHO " + std::string(122, 'a');
+  const std::string over = fits + "b";
+  m_.shell().run_line(fits);
+  EXPECT_EQ(take_console(), std::string(122, 'a') + "\r\n");
+  m_.shell().run_line(over);
+  EXPECT_EQ(take_console(), "Line too long\r\n");
+  write("C:\\L.BAT", "@ECHO OFF\r\n" + over + "\r\nECHO %1%1\r\nECHO next\r\n");
+  m_.shell().run_line("L " + std::string(64, 'p'));
+  EXPECT_EQ(take_console(), "Line too long\r\nLine too long\r\nnext\r\n");
+  m_.shell().run_line("L " + std::string(50, 'p'));
+  EXPECT_EQ(take_console(), "Line too long\r\n" + std::string(100, 'p') + "\r\nnext\r\n");
 }
 
 TEST_F(BatchTest, ChainingBatchReReadsItselfEachRound) {
