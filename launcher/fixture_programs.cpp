@@ -1,10 +1,12 @@
 #include "launcher/programs.h"
+#include "projshell/records.h"
 #include "screenui/tests/feldtest/feldtest.h"
 
 namespace launcher {
 
 void register_fixture_programs(platform::shell::ProgramRegistry& registry) {
-  screenui::testing::register_feldtest(registry);
+  screenui::testing::register_feldtest(registry,
+                                       [] { return std::make_unique<projshell::RecordHooks>(); });
 }
 
 }  // namespace launcher

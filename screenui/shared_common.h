@@ -153,7 +153,18 @@ struct ShellState {
   std::array<std::string, 21> LastPositionLines{};
   std::array<std::string, 9> PlanFields{};      // fields 1..8 of the open PLANN record
   std::array<std::string, 5> PositionBlocks{};  // blocks 1..4 of the open POSITN record
-  std::array<std::string, 44> StapcomLines{};   // lines 1..43 of STAPCOM
+  std::string BatchNameCopy;                    // line 3 of the project's STAPCOM
+  int16_t HandOverValue = 0;                    // set by the caller before the hand-over
+  // The lines of STAPCOM in the current directory, entries 1..50.
+  static constexpr int kEnvironmentLines = 50;
+  std::array<std::string, kEnvironmentLines + 1> EnvironmentLines{};
+  int16_t EnvironmentLineCount = 0;
+  // The lines of BCONF, entries 1..40, and the copies of lines 1..20 other code edits.
+  static constexpr int kConfigLines = 40;
+  std::array<std::string, kConfigLines + 1> ConfigLines{};
+  int16_t ConfigLineCount = 0;
+  std::array<std::string, 21> ConfigLineCopies{};
+  int16_t ConfigValue10 = 0;
 };
 
 struct SharedCommon {

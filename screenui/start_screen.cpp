@@ -8,10 +8,7 @@
 #include "devices/graphics.h"
 #include "devices/text.h"
 #include "platform/machine.h"
-#include "runtime/errors.h"
-#include "runtime/files.h"
 #include "screenui/boxes.h"
-#include "screenui/drive_services.h"
 #include "screenui/key_line.h"
 #include "screenui/pulldown_keys.h"
 #include "screenui/screen_header.h"
@@ -42,31 +39,6 @@ void stroke(ProgramContext& ctx, int x1, int y1, int x2, int y2, int16_t colour,
   for (int d = 0; d <= (twice ? 1 : 0); ++d) {
     const int16_t ax = int16_t(x1 + d), ay = int16_t(y1), bx = int16_t(x2 + d), by = int16_t(y2);
     devices::draw_line(ctx.gfx(), ax, ay, bx, by, colour, solid, xor_on);
-  }
-}
-
-// A free file number for a short read (the highest one not open).
-int free_file_number(ProgramContext& ctx) {
-  for (int n = runtime::FileTable::kMaxNumber; n >= 1; --n)
-    if (!ctx.files.is_open(n)) return n;
-  return 0;
-}
-
-// The first lines of a file on the machine's drives; false when it cannot be read to line
-// count (missing, short, or no file number free).
-bool read_lines(ProgramContext& ctx, const std::string& name, size_t count,
-                std::vector<std::string>& lines) {
-  const int n = free_file_number(ctx);
-  if (n == 0) return false;
-  lines.clear();
-  try {
-    ctx.files.open(n, name, runtime::FileMode::Input);
-    while (lines.size() < count) lines.push_back(ctx.files.line_input(n));
-    ctx.files.close(n);
-    return true;
-  } catch (const runtime::RuntimeError&) {
-    ctx.files.close(n);
-    return false;
   }
 }
 
@@ -215,34 +187,6 @@ void program_information(ProgramContext& ctx, const int16_t& col, const int16_t&
     saved->restore();
     if (p.PtrDevice != 0) show_mouse(ctx, p.PtrX, p.PtrY);
   }
-}
-
-std::string read_install_status_file(ProgramContext& ctx) {
-  std::vector<std::string> lines;
-  if (!read_lines(ctx, "\\KORVINE\\ASTAT.TXT", 2, lines)) return {};
-  std::string area;
-  for (char ch : lines[1])
-    if (ch != ' ') area += ch;
-  return lines[0] + ":\\KORVINE\\" + area + "\\D1\\";
-}
-
-void read_area_name_file(ProgramContext& ctx, const std::string& path, std::string& area,
-                         std::string& area_name) {
-  area.clear();
-  area_name.clear();
-  // i: the backslash before the path's last directory; j: the one before that.
-  int i = int(path.size()) - 1;
-  while (i > 1 && path[size_t(i - 1)] != '\\') --i;
-  if (i < 1) return;
-  const std::string dir = path.substr(0, size_t(i));
-  int j = int(dir.size()) - 1;
-  while (j > 1 && dir[size_t(j - 1)] != '\\') --j;
-  if (j >= 1 && int(dir.size()) - 1 > j) area = dir.substr(size_t(j), dir.size() - 1 - size_t(j));
-  int16_t found = 0;
-  const std::string file = dir + "$.NAM";
-  file_exists(ctx, found, file);
-  std::vector<std::string> lines;
-  if (found == 2 && read_lines(ctx, file, 1, lines)) area_name = lines[0];
 }
 
 }  // namespace screenui

@@ -26,26 +26,4 @@ void program_information(ProgramContext& ctx, const int16_t& col, const int16_t&
 // The family prefix in line strokes with the logo box, near cell col + 3, row.
 void draw_prefix_logo(ProgramContext& ctx, const int16_t& col, const int16_t& row);
 
-// The readers of the installation's files, as the information window uses them:
-// the data path from \KORVINE\ASTAT.TXT on the current drive (line 1 the data drive, line 2 the
-// area number): "D:\KORVINE\<area>\D1\"; empty when the file is missing or short.
-std::string read_install_status_file(ProgramContext& ctx);
-// The area (the name of the directory above path's last one) and the first line of that
-// directory's name file $.NAM; a missing name file gives an empty name.
-void read_area_name_file(ProgramContext& ctx, const std::string& path, std::string& area,
-                         std::string& area_name);
-
-// Shell hooks that answer the two file readers above (a program without the project shell
-// installs these to show its installation in the information window).
-class InstallFileHooks : public ShellHooks {
- public:
-  std::string read_install_status(ProgramContext& ctx) override {
-    return read_install_status_file(ctx);
-  }
-  void read_name_file(ProgramContext& ctx, const std::string& path, std::string& area,
-                      std::string& area_name) override {
-    read_area_name_file(ctx, path, area, area_name);
-  }
-};
-
 }  // namespace screenui

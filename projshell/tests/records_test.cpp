@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "projshell/config_files.h"
 #include "runtime/errors.h"
 #include "tests/support/fixture.h"
 
@@ -84,6 +85,65 @@ TEST_F(RecordsTest, NameFileOfTheArea) {
   EXPECT_EQ(name, "");
   read_name_file(ctx, "", area, name);
   EXPECT_EQ(area + name, "");
+}
+
+// The readers as the information window reaches them through the hooks: the reader reports a
+// missing or short file as a run-time error, the hook as empty texts, so the window shows what
+// it can and the program goes on.
+TEST_F(RecordsTest, HooksShowUnreadableFilesAsEmpty) {
+  struct Case {
+    const char* what;
+    const char* content;  // nullptr: no file
+    const char* path;
+    int error;  // of the reader itself; 0 = none
+  } cases[] = {
+      {"two lines", "D\r\n1\r\n", "D:\\KORVINE\\1\\D1\\", 0},
+      {"blanks in the area are dropped", "E\r\n 05 \r\n", "E:\\KORVINE\\05\\D1\\", 0},
+      {"the area line missing", "D\r\n", "", 62},
+      {"an empty file", "", "", 62},
+      {"no file", nullptr, "", 53},
+  };
+  RecordHooks hooks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path() / "d/KORVINE");
+    dir.mkdir("d/KORVINE");
+    if (c.content) dir.write("d/KORVINE/ASTAT.TXT", c.content);
+    EXPECT_EQ(hooks.read_install_status(ctx), c.path);
+    int error = 0;
+    try {
+      read_install_status(ctx);
+    } catch (const runtime::RuntimeError& e) {
+      error = e.number();
+    }
+    EXPECT_EQ(error, c.error);
+    for (int n = 1; n <= runtime::FileTable::kMaxNumber; ++n) EXPECT_FALSE(ctx.files.is_open(n));
+  }
+
+  dir.mkdir("d/KORVINE/05/D1");
+  dir.mkdir("d/KORVINE/07/D1");
+  dir.mkdir("d/KORVINE/08/D1");
+  dir.write("d/KORVINE/05/$.NAM", "Nordhafen\r\nsecond line\r\n");
+  dir.write("d/KORVINE/08/$.NAM", "");
+  struct NameCase {
+    const char* what;
+    const char* path;
+    const char* area;
+    const char* name;
+  } names[] = {
+      {"name file present", "D:\\KORVINE\\05\\D1\\", "05", "Nordhafen"},
+      {"name file missing", "D:\\KORVINE\\07\\D1\\", "07", ""},
+      {"name file empty", "D:\\KORVINE\\08\\D1\\", "08", ""},
+      {"area directory missing", "D:\\KORVINE\\09\\D1\\", "09", ""},
+      {"no path", "", "", ""},
+  };
+  for (const NameCase& c : names) {
+    SCOPED_TRACE(c.what);
+    std::string area = "old", name = "old";
+    hooks.read_name_file(ctx, c.path, area, name);
+    EXPECT_EQ(area, c.area);
+    EXPECT_EQ(name, c.name);
+  }
 }
 
 }  // namespace

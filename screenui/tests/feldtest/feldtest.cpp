@@ -181,7 +181,7 @@ void start_pointer(ProgramContext& ctx, const std::string& device) {
 
 }  // namespace
 
-int feldtest_main(platform::shell::ProgramContext& program) {
+int feldtest_main(platform::shell::ProgramContext& program, ShellHooks* hooks) {
   ProgramContext ctx(program.machine);
   SharedCommon& sc = ctx.common;
   devices::set_graphics_mode(ctx.gfx());
@@ -201,8 +201,7 @@ int feldtest_main(platform::shell::ProgramContext& program) {
   sc.VersionText = "3.50";
   sc.ReleaseText = "001";
   sc.request.ValueKinds1 = sc.request.ValueKinds2 = -1;
-  InstallFileHooks hooks;
-  ctx.install_shell(&hooks);
+  ctx.install_shell(hooks);
   const std::vector<std::string> args = program.args();
   start_pointer(ctx, args.empty() ? std::string() : runtime::ucase(args.front()));
 
@@ -241,8 +240,11 @@ int feldtest_main(platform::shell::ProgramContext& program) {
   return 0;
 }
 
-void register_feldtest(platform::shell::ProgramRegistry& registry) {
-  registry.add("FELDTEST", feldtest_main);
+void register_feldtest(platform::shell::ProgramRegistry& registry, ShellHooksFactory make_hooks) {
+  registry.add("FELDTEST", [make_hooks](platform::shell::ProgramContext& program) {
+    const std::unique_ptr<ShellHooks> hooks = make_hooks ? make_hooks() : nullptr;
+    return feldtest_main(program, hooks.get());
+  });
 }
 
 }  // namespace screenui::testing

@@ -11,14 +11,22 @@
 // tablet's text protocol), TABLETT3 (its binary protocol) or KEINE.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/shell/program.h"
+#include "screenui/shell_hooks.h"
 
 namespace screenui::testing {
 
-int feldtest_main(platform::shell::ProgramContext& program);
+// hooks: the shell services the program installs (the readers of the installation's files
+// behind the information window); none gives the answers of a program without the shell.
+int feldtest_main(platform::shell::ProgramContext& program, ShellHooks* hooks = nullptr);
 
-// Registers FELDTEST in a machine's program registry.
-void register_feldtest(platform::shell::ProgramRegistry& registry);
+// Registers FELDTEST in a machine's program registry; each run gets the hooks make_hooks gives.
+using ShellHooksFactory = std::function<std::unique_ptr<ShellHooks>()>;
+void register_feldtest(platform::shell::ProgramRegistry& registry,
+                       ShellHooksFactory make_hooks = {});
 
 // Where the fields lie (rows and columns of the screen), for the tests that click on them.
 struct FeldtestLayout {
