@@ -75,7 +75,7 @@ void frame_service(ProgramContext& ctx, float& code, float& arg) {
 
   // Services that leave the code as it came.
   if (code == 90.0f || code == 91.0f || code == 92.0f || code == 95.0f) {
-    ctx.shell->shell_values(ctx, int16_t(code));
+    ctx.shell->shell_value_service(ctx, int16_t(code), arg);
     return;
   }
   if (code == 99.0f) {
@@ -87,8 +87,15 @@ void frame_service(ProgramContext& ctx, float& code, float& arg) {
   const float kept = code;
   code = 0;
   if (arg != 0.0f) {
+    // The re-entry of a shell dialog; one that names no dialog ends as a service that did
+    // nothing.
     ShellOutcome outcome = ctx.shell->shell_reentry(ctx, arg);
-    if (outcome.has_return_code) code = outcome.return_code;
+    if (outcome.sets_arg) arg = outcome.arg;
+    if (outcome.has_return_code) {
+      code = outcome.return_code;
+      return;
+    }
+    clear_one_shot_words(ctx);
     return;
   }
 
@@ -101,13 +108,14 @@ void frame_service(ProgramContext& ctx, float& code, float& arg) {
     ctx.frame.SavedText.clear();
   } else if (is_shell_dialog(n)) {
     ShellOutcome outcome = ctx.shell->shell_service(ctx, int16_t(n));
+    if (outcome.sets_arg) arg = outcome.arg;
     if (outcome.has_return_code) {
       // The calling program acts on the code; the one-shot words keep their values.
       code = outcome.return_code;
       return;
     }
   } else if (n == 90 || n == 91 || n == 92 || n == 95) {
-    ctx.shell->shell_values(ctx, int16_t(n));
+    ctx.shell->shell_value_service(ctx, int16_t(n), arg);
   }
   // Every other code (1, 2, 4, 5, 11, 12, 16, 20 and those not listed) does nothing.
   clear_one_shot_words(ctx);

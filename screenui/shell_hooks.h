@@ -20,6 +20,9 @@ struct ShellOutcome {
   // leaves at once with that code, and the one-shot words keep their values.
   bool has_return_code = false;
   float return_code = 0;
+  // True when the dialog hands the caller an arg for its re-entry (with return code 5).
+  bool sets_arg = false;
+  float arg = 0;
 };
 
 class ShellHooks {
@@ -33,6 +36,11 @@ class ShellHooks {
   virtual ShellOutcome shell_reentry(ProgramContext&, float /*arg*/) { return {}; }
   // Shell value files and the plan record: codes 90, 91, 92 and 95.
   virtual void shell_values(ProgramContext&, int16_t /*code*/) {}
+  // The same with the call's arg, from which codes 92 and 95 take a number; by default it is
+  // the service above.
+  virtual void shell_value_service(ProgramContext& ctx, int16_t code, float /*arg*/) {
+    shell_values(ctx, code);
+  }
 
   // --- field engine ---
   // A command of the scroll-list provider named by SCROLL ("SCRU1", "SCRDP", "PUSU3", ...);

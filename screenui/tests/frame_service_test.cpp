@@ -104,7 +104,9 @@ TEST_F(FrameServiceTest, DispatchTable) {
       {22.6f, 0, true, 4, K, PK, esc, {23}, {}, {}},
       // Re-entry: a non-zero arg continues the shell dialog, whatever the code.
       {14, 5, true, 4, K, PK, esc, {}, {}, {5}},
-      {8, 2, false, 0, K, PK, esc, {}, {}, {}},
+      // A re-entry that names no dialog returns normally: the one-shot words are cleared.
+      {8, 2, false, 0, C, PK, esc, {}, {}, {}},
+      {14, 3, false, 0, C, PK, esc, {}, {}, {}},
       // 99 is served before the re-entry test.
       {99, 3, true, 99, K, PC, esc, {}, {}, {}},
   };
