@@ -63,6 +63,10 @@ struct MaskContext {
   // The program's own end hook, run first by program_end (empty unless a program sets it).
   std::function<void(MaskContext&)> end_hook;
 
+  // Draws the table window of a mask's kind-6 block (the selection-table dialog installs it;
+  // without it such a block draws nothing).
+  std::function<void(MaskContext&, int32_t flag)> table_rows;
+
   runtime::UnitTable files;
 
   devices::GraphicsContext gfx() { return devices::GraphicsContext{machine, graphics}; }

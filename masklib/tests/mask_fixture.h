@@ -36,7 +36,7 @@ inline std::string bconf_text(int lines = 32, const std::string& line20 = "   0"
     else if (i == 19) line = colours;
     else if (i == 20) line = line20;
     else if (i == 32) line = " 320  175";
-    else line = "ZEILE" + std::to_string(i);
+    else line = std::to_string(i) + " 0 0 0 0 0 0 0 0 0 0 ZEILE" + std::to_string(i);
     text += line + "\r\n";
   }
   return text;
