@@ -140,8 +140,9 @@ void fatal_end_chain(MaskContext& ctx, std::string_view word) {
     const std::string message = "  fehler beim \x99" "ffnen von \"chain.bat\"    - error= " +
                                 runtime::write_integer(error, 5) + "  ";
     show_message_window(ctx, message, 13);
-    // The calling batch file must not run a stale CHAIN.BAT again: one more try after the
-    // old file is removed, with the text that ends the chain.
+    // The calling batch file must not run a stale CHAIN.BAT again: one more try, with the
+    // old file's read-only bit cleared and the file removed, writing the end of the chain.
+    dos.set_attributes("chain.bat", 0);
     dos.remove("chain.bat");
     const std::string end = chain_batch_text("ENDE ");
     const auto h = dos.create("chain.bat");
