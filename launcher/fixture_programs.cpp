@@ -1,5 +1,6 @@
 #include "launcher/programs.h"
 #include "projshell/records.h"
+#include "projshell/tests/menutest/menutest.h"
 #include "screenui/tests/feldtest/feldtest.h"
 
 namespace launcher {
@@ -7,6 +8,7 @@ namespace launcher {
 void register_fixture_programs(platform::shell::ProgramRegistry& registry) {
   screenui::testing::register_feldtest(registry,
                                        [] { return std::make_unique<projshell::RecordHooks>(); });
+  projshell::testing::register_menutest(registry);
 }
 
 }  // namespace launcher
