@@ -15,6 +15,10 @@ struct PrintHeaderTexts {
   std::string title = std::string(50, ' ');
   std::string version = std::string(5, ' ');
   std::string position = std::string(50, ' ');
+  // The next page end prints no header (control 2 with 19).
+  bool skip_next_header = false;
+  // The footer rule is printed without the margin shift.
+  bool printing_footer = false;
   PrintHeaderTexts() { line.fill(std::string(80, ' ')); }
 };
 
