@@ -141,6 +141,7 @@ class Unpacker {
     dos_.write(1, line.data(), static_cast<uint32_t>(line.size()));
   }
   void raise(int code) { result_ = std::max(result_, code); }
+  void refuse_foreign_name(std::string_view utf8);
 
   bool open_archive(const std::string& path, uint32_t& size);
   bool ensure_directory(int drive, const std::vector<std::string>& components, size_t count);
@@ -277,8 +278,7 @@ int Unpacker::run(const std::vector<std::string>& args) {
     if (!is_ascii(raw) && raw == strict_c) {
       auto converted = cp437::from_utf8(raw, cp437::Controls::Keep);
       if (!converted) {
-        say("  Refused: " + raw + " (not a valid DOS name)");
-        raise(kNotExtracted);
+        refuse_foreign_name(raw);
         continue;
       }
       name = *converted;
@@ -311,6 +311,26 @@ int Unpacker::run(const std::vector<std::string>& args) {
     }
   }
   return result_;
+}
+
+// A UTF-8 entry name with characters CP437 lacks. The DOS console shows those as "?"; the
+// host's standard error gets the line with the name in UTF-8, so the user can read it there.
+// Control characters and malformed sequences show as U+FFFD in both, so a name cannot send
+// escape sequences to the host terminal.
+void Unpacker::refuse_foreign_name(std::string_view utf8) {
+  std::string dos_name, host_name;
+  for (size_t pos = 0; pos < utf8.size();) {
+    const std::optional<char32_t> c = cp437::next_utf8(utf8, pos);
+    const bool printable = c && *c >= 0x20 && *c != 0x7F && !(*c >= 0x80 && *c < 0xA0);
+    const char32_t shown = printable ? *c : U'\uFFFD';
+    const std::optional<uint8_t> byte = cp437::from_unicode(shown, cp437::Controls::Keep);
+    dos_name += byte ? static_cast<char>(*byte) : '?';
+    cp437::append_utf8(host_name, shown);
+  }
+  say("  Refused: " + dos_name + " (not a valid DOS name)");
+  const std::string host = "PKUNZIP: refused " + host_name + " (not a valid DOS name)\n";
+  std::fwrite(host.data(), 1, host.size(), stderr);
+  raise(kNotExtracted);
 }
 
 bool Unpacker::open_archive(const std::string& path, uint32_t& size) {

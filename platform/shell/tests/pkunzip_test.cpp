@@ -292,4 +292,31 @@ TEST_F(PkunzipTest, LargeFileThatIsNoZipIsRefusedWithoutLoadingIt) {
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "peak grew by KB";
 }
 
+TEST_F(PkunzipTest, Utf8NamesCp437CannotHoldAreRefusedAndShownReadably) {
+  struct Case {
+    std::string stored;   // UTF-8
+    std::string console;  // CP437 on the DOS console
+    std::string host;     // UTF-8 on the host's standard error
+  };
+  const Case cases[] = {
+      {"\xe6\x97\xa5\xe6\x9c\xac.txt", "??.txt", "\xe6\x97\xa5\xe6\x9c\xac.txt"},
+      // Omega is in CP437, the euro sign is not.
+      {"\xce\xa9\xe2\x82\xac.txt", "\xea?.txt", "\xce\xa9\xe2\x82\xac.txt"},
+  };
+  std::vector<Entry> entries{{"Ma\xc3\x9f.txt", "kept"}};  // CP437 has the sharp s: extracted
+  for (const Case& c : cases) entries.push_back({c.stored, "x", true});
+  make_zip(c_ / "ARC.ZIP", entries);
+
+  ::testing::internal::CaptureStderr();
+  const int code = run("-o ARC OUT\\");
+  const std::string host = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(code, 1) << console_;
+  EXPECT_EQ(read_host(c_ / "OUT" / "MA\xc3\x9f.TXT"), "kept") << console_;
+  for (const Case& c : cases) {
+    EXPECT_THAT(console_, HasSubstr("  Refused: " + c.console + " (not a valid DOS name)\r\n"));
+    EXPECT_THAT(host, HasSubstr("PKUNZIP: refused " + c.host + " (not a valid DOS name)\n"));
+  }
+}
+
 }  // namespace
