@@ -1,4 +1,5 @@
 #include "launcher/programs.h"
+#include "masklib/tests/masktest/masktest.h"
 #include "projshell/records.h"
 #include "projshell/tests/menutest/menutest.h"
 #include "screenui/tests/feldtest/feldtest.h"
@@ -9,6 +10,7 @@ void register_fixture_programs(platform::shell::ProgramRegistry& registry) {
   screenui::testing::register_feldtest(registry,
                                        [] { return std::make_unique<projshell::RecordHooks>(); });
   projshell::testing::register_menutest(registry);
+  masklib::testing::register_masktest(registry);
 }
 
 }  // namespace launcher

@@ -1,0 +1,191 @@
+// MASKTEST run headless in korvine-pc-test from a batch file that sets the graphics mode
+// first: program start from its files, a mask with every drawing block kind and a picture
+// shown by the metafile display program, the key and status line, two printed pages, a DOS
+// command and the end; then the error window of a missing file and the fatal end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/fixture.h"
+#include "tests/support/process.h"
+
+namespace {
+
+using testsupport::slurp;
+
+std::string L(const std::string& s) { return s + "\r\n"; }
+
+std::string bconf() {
+  std::string t;
+  for (int i = 1; i <= 34; ++i) {
+    std::string line = std::to_string(i) + " 0 0 0 0 0 0 0 0 0 0";
+    if (i == 3) line = "0 349 639 0";
+    if (i == 5) line = "1 1 1 1 25 80";
+    if (i == 9) line = "20";  // page length
+    if (i == 10) line = "0";  // blank lines before the header
+    if (i == 11) line = "2";  // top margin
+    if (i == 19) line = "15 1 11 14 1 15 0 7 8 15 0 0 3 15 14 3 0 7 4";
+    if (i == 20) line = "   0";
+    if (i == 30) line = "7 80 0 1 1 0 1";  // margins, header and footer, form feeds
+    if (i == 32) line = " 320  175";
+    t += L(line);
+  }
+  return t;
+}
+
+std::string stapcom() {
+  std::string t;
+  for (int i = 1; i <= 43; ++i) {
+    std::string line = "0";
+    if (i == 27) line = "2";  // page numbering from the first page number
+    if (i == 29) line = "1";
+    if (i >= 31 && i <= 33) line = "  0.000";
+    if (i == 34) line = "POS-12";
+    if (i == 35) line = "TEXT12";
+    if (i == 36) line = "PROJEKT MASKTEST";
+    if (i == 37) line = "DECKE UEBER EG";
+    if (i == 38 || i == 39) line = " ";
+    t += L(line);
+  }
+  return t;
+}
+
+const char* const kMask =
+    "#\r\n"
+    "    1\r\n"
+    "    1\r\n"
+    " 2 3 2 40\r\n"
+    "MASKENTEXT ZEILE EINS\r\n"
+    "MASKENTEXT ZEILE ZWEI\r\n"
+    "X\r\n"
+    "    2*\r\n"
+    " 6 3 3 30 0 0\r\n"
+    " FENSTER DER MASKE\r\n"
+    " ZWEITE ZEILE\r\n"
+    " DRITTE ZEILE\r\n"
+    "X\r\n"
+    "    4\r\n"
+    " 0 0 1\r\n"
+    " 11 3 11 33 0 0 0 0 4 1\r\n"
+    "X\r\n"
+    "    3\r\n"
+    " 0 0 1 0 15 5 50 12 75\r\n"
+    "BILD.PLT\r\n"
+    "#\r\n";
+
+class MasktestRun : public ::testing::Test {
+ protected:
+  MasktestRun() {
+    c = tmp.mkdir("c");
+    tmp.write("c/BCONF", bconf());
+    tmp.write("c/STAPCOM", stapcom());
+    tmp.write("c/STEUERN", L("1") + L("0") + L("0") + L("0") + L("0"));
+    tmp.write("c/VERSV", std::string("0.90 01.01.1990") + "1.00a01.05.1996");
+    tmp.write("c/MASKTEST.MSK", kMask);
+    tmp.write("c/BILD.PLT", "IN;SP1;PU0,0;PD1000,0,1000,1000,0,1000,0,0;PU0,0;PD1000,1000;");
+    for (const char* name : {"MASKTEST", "GRAFMODE", "PELVO"})
+      tmp.write(std::string("c/") + name + ".EXE",
+                std::string("KORVINE-PC PROGRAM ") + name + "\r\n");
+    tmp.write("c/START.BAT", "GRAFMODE\r\nMASKTEST %1\r\n");
+  }
+  testsupport::Outcome run(const std::string& keys, const std::string& word = "") {
+    tmp.write("keys", keys);
+    snaps = tmp.mkdir("snaps");
+    std::vector<std::string> args = {"--drive", "C=" + c.string(), "--cd", "C",
+                                     "--keys", (tmp.path() / "keys").string(),
+                                     "--snap-dir", snaps.string(),
+                                     "--printer", (tmp.path() / "printer").string(),
+                                     "--log", (tmp.path() / "log").string(),
+                                     "--clock", "1996-05-01 09:00:00", "START"};
+    if (!word.empty()) args.push_back(word);
+    const testsupport::Outcome out = testsupport::run_program(KORVINE_PC_TEST, args);
+    if (const char* keep = std::getenv("KORVINE_SNAP_DIR"))
+      std::filesystem::copy(snaps, keep,
+                            std::filesystem::copy_options::overwrite_existing |
+                                std::filesystem::copy_options::recursive);
+    return out;
+  }
+  testsupport::TempDir tmp;
+  std::filesystem::path c, snaps;
+};
+
+TEST_F(MasktestRun, MaskPrintCommandAndEnd) {
+  const testsupport::Outcome out = run(
+      "expect \"MASKENTEXT ZEILE EINS\"\n"
+      "snap mask\n"
+      "mouse 200 100\n"
+      "click left\n");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+
+  const std::string mask = slurp(snaps / "mask.txt");
+  for (const char* text : {"MASKENTEXT ZEILE ZWEI", "FENSTER DER MASKE", "DRITTE ZEILE",
+                           " HILFE=F1  ENDE=ESC ", "MASKTEST  V1.00a", "09:00:0"})
+    EXPECT_NE(mask.find(text), std::string::npos) << text << "\n" << mask;
+
+  // The commands the interpreter ran: the batch, the picture with the colour of colour number 15, the command.
+  const std::string log = slurp(tmp.path() / "log");
+  for (const char* line : {"GRAFMODE", "MASKTEST", "PELVO BILD.PLT 14",
+                           "ECHO MASKTEST FERTIG>MASKTEST.OUT"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(slurp(c / "MASKTEST.OUT"), "MASKTEST FERTIG\r\n");
+
+  // Two pages: header with page number, the captured titles, six and four lines.
+  const std::string printed = slurp(tmp.path() / "printer");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+  const std::string page1 = printed.substr(0, printed.find('\f'));
+  EXPECT_NE(page1.find(L("      MASKTEST" + std::string(43, ' ') + "VERSION: 1.00a")),
+            std::string::npos)
+      << printed;
+  EXPECT_NE(page1.find("PROJEKT: PROJEKT MASKTEST"), std::string::npos);
+  EXPECT_NE(page1.find("SEITE:             1\r\n"), std::string::npos);
+  EXPECT_NE(page1.find("POS:          POS-12\r\n"), std::string::npos);
+  EXPECT_NE(page1.find(L("   NR      QUADRAT")), std::string::npos);
+  EXPECT_NE(page1.find(L("          6           36")), std::string::npos);
+  EXPECT_EQ(page1.find("          7           49"), std::string::npos);
+  const std::string page2 = printed.substr(printed.find('\f') + 1);
+  EXPECT_NE(page2.find("SEITE:             2\r\n"), std::string::npos);
+  EXPECT_NE(page2.find(L("         10          100")), std::string::npos);
+
+  // The files left: BCONF with the window of the picture in line 5 and the pointer where it
+  // was clicked in line 32, everything else as it was (and a blank line 35); LPOSN made; no
+  // CHAIN.BAT.
+  std::string expected = bconf();
+  expected.replace(expected.find("1 1 1 1 25 80"), 13, "51 13 75 6 25 80");
+  expected.replace(expected.find(" 320  175"), 9, " 200  100");
+  expected += "\r\n";  // the parameter file is written with at least 35 lines
+  expected.insert(expected.size() - 2, " ");
+  EXPECT_EQ(slurp(c / "BCONF"), expected);
+  EXPECT_TRUE(std::filesystem::exists(c / "LPOSN"));
+  EXPECT_FALSE(std::filesystem::exists(c / "CHAIN.BAT"));
+}
+
+TEST_F(MasktestRun, AMissingFileShowsTheErrorWindowAndEndsTheChain) {
+  tmp.write("c/CHAIN.BAT", "STAT1\r\nCHAIN.BAT\r\n");
+  const testsupport::Outcome out = run(
+      "expect \"MASKENTEXT ZEILE EINS\"\n"
+      "key Enter\n"
+      "expect \"FEHLT.DAT\"\n"
+      "snap fehler\n"
+      "key Space\n",
+      "FEHLT");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  const std::string shown = slurp(snaps / "fehler.txt");
+  EXPECT_NE(shown.find("Fehler beim \xC3\x96" "ffnen von  FEHLT.DAT  - ERROR=     2"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(slurp(c / "CHAIN.BAT"), L(std::string(30, ' ')) + L(std::string(30, ' ')));
+  EXPECT_EQ(slurp(tmp.path() / "printer"), "");
+}
+
+TEST_F(MasktestRun, TheFatalEndNamesTheNextProgram) {
+  const testsupport::Outcome out = run("expect \"MASKENTEXT\"\nkey Enter\n", "KETTE");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  EXPECT_EQ(slurp(c / "CHAIN.BAT"),
+            L("STAT2" + std::string(25, ' ')) + L("CHAIN.BAT" + std::string(21, ' ')));
+}
+
+}  // namespace
