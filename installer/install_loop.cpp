@@ -4,6 +4,7 @@
 #include "installer/install_script.h"
 #include "installer/steps.h"
 #include "platform/machine.h"
+#include "projshell/config_files.h"
 #include "runtime/files.h"
 #include "runtime/numbers.h"
 #include "screenui/drive_services.h"
@@ -115,7 +116,7 @@ Step install_all(Installer& in) {
     return Step::ModuleScreen;
   }
   write_lines(in, "NSTARTVW", {s.ProgramDrive, s.DataDrive, s.ProgramDrive + ":\\KORVINE"});
-  write_lines(in, "ASTAT.TXT", {s.DataDrive, "1"});
+  projshell::write_install_status(in.ui, "ASTAT.TXT", s.DataDrive, "1");
   for (int16_t module = ProgramTable::kModules; module >= 1; --module) {
     for (int16_t row = 1; row <= ProgramTable::kRows; ++row) {
       const int16_t word = s.Programs.Word[ProgramTable::cell(row, module)];

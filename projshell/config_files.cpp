@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "platform/machine.h"
 #include "projshell/file_io.h"
 #include "runtime/errors.h"
 #include "runtime/numbers.h"
+#include "screenui/key_line.h"
 
 namespace projshell {
 
@@ -74,6 +76,37 @@ bool read_pointer_config_line(const std::string& line, int16_t& x, int16_t& y) {
   x = first;
   y = second;
   return true;
+}
+
+void display_metafile_window(screenui::ProgramContext& ctx, const std::string& name, int16_t,
+                             int16_t a, int16_t b, int16_t c, int16_t d) {
+  std::string activity = "LESE DAT";
+  const int16_t none = 0;
+  screenui::progress_bar(ctx, none, none, activity);
+  read_screen_config_lines(ctx);
+  auto& copy5 = ctx.common.shell.ConfigLineCopies[5];
+  const std::string kept = copy5;
+  // The rest of the line after its fourth blank-separated word.
+  size_t at = 0;
+  for (int word = 0; word < 4; ++word) {
+    while (at < kept.size() && kept[at] == ' ') ++at;
+    while (at < kept.size() && kept[at] != ' ') ++at;
+  }
+  const std::string rest = kept.substr(at);
+  copy5 = std::to_string(b) + runtime::str_integer(c) + runtime::str_integer(d) +
+          runtime::str_integer(a) + rest;
+  write_screen_config_lines(ctx);
+  const std::string comspec =
+      ctx.machine.dos().environment().get("COMSPEC").value_or("C:\\COMMAND.COM");
+  // The display program's result is not looked at: line 5 comes back whatever it did.
+  (void)ctx.machine.exec(
+      comspec, " /C PELVO.EXE " + name + runtime::str_integer(ctx.common.ColourTable[15]));
+  copy5 = kept;
+  write_screen_config_lines(ctx);
+  // Texts the last shown clock can never match, so that the key is drawn anew.
+  std::string last(1, '\0');
+  const int16_t ignored = 0;
+  screenui::show_clock_key(ctx, ignored, last);
 }
 
 void write_environment(screenui::ProgramContext& ctx) {
@@ -167,6 +200,11 @@ std::string read_install_status(screenui::ProgramContext& ctx) {
   for (char ch : lines[1])
     if (ch != ' ') area += ch;
   return lines[0] + ":\\KORVINE\\" + area + "\\D1\\";
+}
+
+void write_install_status(screenui::ProgramContext& ctx, const std::string& path,
+                          const std::string& drive, const std::string& area) {
+  write_text_lines(ctx, shell_file_number(ctx), path, {drive, area});
 }
 
 void read_name_file(screenui::ProgramContext& ctx, const std::string& path, std::string& area,

@@ -30,6 +30,13 @@ std::string pointer_config_line(int16_t x, int16_t y);
 // "  12    3"); false when the line does not hold two numbers.
 bool read_pointer_config_line(const std::string& line, int16_t& x, int16_t& y);
 
+// Shows metafile name through the display program: BCONF line 5 gets the window (b without sign
+// position, then c, d and a with theirs, then the rest of the line after its fourth word), the
+// program runs through the command interpreter with the name and colour number 15, and line 5
+// is put back. The second argument has no effect.
+void display_metafile_window(screenui::ProgramContext& ctx, const std::string& name, int16_t unused,
+                             int16_t a, int16_t b, int16_t c, int16_t d);
+
 // The project's STAPCOM (ProjectDir + "STAPCOM"), nine lines.
 void write_environment(screenui::ProgramContext& ctx);
 void read_environment(screenui::ProgramContext& ctx);
@@ -48,6 +55,10 @@ void fill_environment_lines(screenui::ProgramContext& ctx, int16_t flag, int16_t
 // ":\KORVINE\" + line 2 without blanks + "\D1\". A missing or short file is a run-time error
 // (53 or 62).
 std::string read_install_status(screenui::ProgramContext& ctx);
+// Writes the installation status file path (the installer writes "ASTAT.TXT" in \KORVINE of the
+// program drive): line 1 the data drive letter, line 2 the data area.
+void write_install_status(screenui::ProgramContext& ctx, const std::string& path,
+                          const std::string& drive, const std::string& area);
 // The area of path (the name of the directory above its last one) and the first line of that
 // directory's "$.NAM"; a missing name file gives an empty name, an empty one error 62.
 void read_name_file(screenui::ProgramContext& ctx, const std::string& path, std::string& area,

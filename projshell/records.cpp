@@ -7,6 +7,7 @@
 #include "projshell/state_files.h"
 #include "runtime/errors.h"
 #include "runtime/numbers.h"
+#include "screenui/frame_service.h"
 
 namespace projshell {
 
@@ -155,6 +156,11 @@ void set_plan_number(screenui::ProgramContext& ctx, int16_t n, int16_t value) {
   if (number.size() < 5) number = std::string(5 - number.size(), ' ') + number;
   t[2] = number + t[2].substr(5);
   update_plan_record(ctx, n, t);
+}
+
+void request_plan_number(screenui::ProgramContext& ctx, int16_t value) {
+  float code = 95, arg = value;
+  screenui::frame_service(ctx, code, arg);
 }
 
 void open_position_file(screenui::ProgramContext& ctx) {

@@ -65,6 +65,9 @@ void update_plan_record(screenui::ProgramContext& ctx, int16_t n, const PlanTabl
 // position; the rest of the record stays.
 void set_plan_number(screenui::ProgramContext& ctx, int16_t n, int16_t value);
 
+// Asks frame_service (code 95) to set the plan number of CurrentPlanRecord to value.
+void request_plan_number(screenui::ProgramContext& ctx, int16_t value);
+
 // ProjectDir + "POSITN" as file 1 with 600-byte records; stays open for the caller.
 void open_position_file(screenui::ProgramContext& ctx);
 // Record n of the open directory: the names (16), program identifiers (5) and rests (9) of its

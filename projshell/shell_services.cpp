@@ -76,7 +76,9 @@ int16_t mask_pointer_device(int16_t shell_device) {
 
 // The two numberings exchange 1 and 2 and agree on the rest, so the conversion is its own
 // inverse.
-int16_t shell_pointer_device(int16_t mask_device) { return mask_pointer_device(mask_device); }
+int16_t shell_pointer_device(int16_t mask_device) {
+  return mask_pointer_device(mask_device);
+}
 
 screenui::ShellOutcome Shell::shell_service(screenui::ProgramContext& ctx, int16_t code) {
   try {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shell/program.h"
 #include "projshell/file_io.h"
 #include "projshell/tests/shell_fixture.h"
 
@@ -160,11 +161,35 @@ TEST_F(ConfigFilesTest, EnvironmentLinesOfTheCurrentDirectory) {
   EXPECT_EQ(sc.shell.EnvironmentLines[1], "A");
 }
 
+TEST_F(ConfigFilesTest, MetafileWindowInBconfLineFiveWhileTheDisplayRuns) {
+  std::string bconf = config_bytes();
+  const size_t line5 = std::string("1\r\nKORVINE\r\n0,349,639,0\r\n0\r\n").size();
+  bconf.replace(line5, 1, "10 20 30 40 50");
+  put("KORVINE/BCONF", bconf);
+  std::vector<std::string> tails, lines5;
+  machine.programs().add("COMMAND", [&](platform::shell::ProgramContext& c) {
+    tails.push_back(c.tail);
+    const std::string now = file("KORVINE/BCONF");
+    lines5.push_back(now.substr(line5, now.find("\r\n", line5) - line5));
+    return 0;
+  });
+  ctx.common.ColourTable[15] = 9;
+  ctx.common.ClockMode = 0;
+  display_metafile_window(ctx, "PLAN.WMF", 0, 1, 2, 3, 4);
+  EXPECT_EQ(tails, std::vector<std::string>{" /C PELVO.EXE PLAN.WMF 9"});
+  EXPECT_EQ(lines5, std::vector<std::string>{"2 3 4 1 50"});
+  EXPECT_EQ(file("KORVINE/BCONF"), bconf) << "line 5 comes back";
+  EXPECT_NE(cells(25, 55, 80).find("14:05"), std::string::npos) << "the clock key is drawn anew";
+}
+
 TEST_F(ConfigFilesTest, InstallStatusAndAreaName) {
   EXPECT_EQ(read_install_status(ctx), "C:\\KORVINE\\1\\D1\\");
   std::string area, name;
   read_name_file(ctx, read_install_status(ctx), area, name);
   EXPECT_EQ(area + "|" + name, "1|BUERO TEST");
+  write_install_status(ctx, kInstallStatusPath, "E", "2");
+  EXPECT_EQ(file("KORVINE/ASTAT.TXT"), "E\r\n2\r\n");
+  EXPECT_EQ(read_install_status(ctx), "E:\\KORVINE\\2\\D1\\");
 }
 
 }  // namespace

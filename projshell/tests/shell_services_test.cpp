@@ -110,6 +110,8 @@ TEST_F(ShellServicesTest, ShellValuesSurviveAProgramChange) {
 
 TEST_F(ShellServicesTest, PlanNumberOfCode95) {
   ctx.common.CurrentPlanRecord = 22;
+  request_plan_number(ctx, 3);
+  EXPECT_EQ(project_file("PLANN").substr(21 * 400 + 20, 10), "    3    0");
   run(95, {}, 7.9f);
   EXPECT_EQ(project_file("PLANN").substr(21 * 400 + 20, 10), "    7    0");
   EXPECT_EQ(project_file("PLANN").substr(21 * 400, 20), "10100000000000000000");
@@ -169,6 +171,24 @@ TEST_F(ShellServicesTest, ProjectDataForANewPosition) {
   ctx.files.close(3);
   EXPECT_EQ(project_file("DAT0023.001"), "X\r\n");
   EXPECT_EQ(sc.shell.DataFileName, std::string(kFixtureProjectDir) + "DAT0023.001");
+}
+
+// Programs 078 and 082 take the values a program of their own left in COMMON.T60 back first.
+TEST_F(ShellServicesTest, ProjectDataOfProgram078TakesTheShellValuesBack) {
+  screenui::SharedCommon& sc = ctx.common;
+  sc.ProgramId = "F.078";
+  sc.MenuChoice = 1;
+  shell.statics.DirRecord = 1;
+  shell.statics.DirSlot = 1;
+  put("KORVINE/COMMON.T60",
+      crlf({" 2 ", " 24 ", "BALKEN", " 4 ", "", kFixtureProjectDir, " 5 ", " 0 ", "BALKEN", "",
+            " 24 ", " 24 ", " 1 ", " 1 ", " 0 ", "HALLE", ""}));
+  run(3);
+  ctx.files.close(3);
+  EXPECT_EQ(project_file("POSITN").substr(23 * 30, 30), directory_entry("BALKEN", "F.078"));
+  EXPECT_EQ(project_file("POSITN").substr(0, 30), directory_entry("", "xxxxx"));
+  EXPECT_TRUE(dir.exists("KORVINE/1/D1/DAT0024.001"));
+  EXPECT_EQ(sc.shell.ProjectText, "HALLE");
 }
 
 TEST_F(ShellServicesTest, PlainModificationKeepsTheDirectory) {
