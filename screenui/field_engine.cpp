@@ -12,6 +12,7 @@
 #include "screenui/field_lists.h"
 #include "screenui/number_format.h"
 #include "screenui/pulldown_keys.h"
+#include "screenui/scroll_bars.h"
 
 namespace screenui {
 
@@ -116,6 +117,41 @@ void draw_plain_cell(ProgramContext& ctx, int16_t col) {
                          e.FieldBuffer.substr(size_t(at), 1));
 }
 
+// The field's cells drawn in fg on bg. An outline asked for (frame 1) is the outline of the
+// field being edited: drawn with exclusive-or, it is drawn by the first such draw of the field
+// only and left alone by the redraws after it, which would otherwise switch it off and on.
+void show_edited_field(ProgramContext& ctx, int16_t fg, int16_t bg, const std::string& text,
+                       int16_t frame, int16_t frame_colour) {
+  const SharedCommon& sc = ctx.common;
+  FieldEngineStatics& f = ctx.field_engine;
+  int16_t outline = frame;
+  if (frame == 1 && sc.request.ListMode != 3) {
+    if (f.EditOutline == 1) {
+      outline = 0;
+    } else {
+      f.EditOutline = 1;
+      f.EditOutlineColour = frame_colour;
+    }
+  }
+  show_field_value(ctx, sc.engine.FieldFirstCol, sc.engine.FieldLine, sc.request.FieldWidth, fg,
+                   bg, text, outline, frame_colour);
+}
+
+// Takes the outline of the edited field away (drawn again with exclusive-or).
+void remove_edit_outline(ProgramContext& ctx) {
+  FieldEngineStatics& f = ctx.field_engine;
+  if (f.EditOutline != 1) return;
+  f.EditOutline = 0;
+  if (!drawable_row(ctx)) return;
+  const SharedCommon& sc = ctx.common;
+  int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  cells_to_pixel_rect(ctx, sc.engine.FieldFirstCol, sc.request.FieldWidth, x1, x2,
+                      sc.engine.FieldLine, y1, y2);
+  const int16_t left = int16_t(x1 - 1), right = int16_t(x2 + 1);
+  PointerGuard guard(ctx, left, y1, right, y2);
+  draw_rectangle_outline(ctx, left, y1, right, y2, f.EditOutlineColour);
+}
+
 void finish_field(ProgramContext& ctx) {
   SharedCommon& sc = ctx.common;
   FieldRequest& r = sc.request;
@@ -131,11 +167,13 @@ void finish_field(ProgramContext& ctx) {
       e.FieldBuffer = fitted(r.FieldText, r.FieldWidth);
     }
     const int16_t frame = e.FieldLine < sc.pointer.TextRows ? 1 : 0;
+    remove_edit_outline(ctx);
     if (drawable_row(ctx))
       show_field_value(ctx, e.FieldFirstCol, e.FieldLine, r.FieldWidth, colour_entry(ctx, 6),
                        colour_entry(ctx, 5), e.FieldBuffer, frame, colour_entry(ctx, 2));
     f.Finished = 1;
   }
+  f.EditOutline = 0;
   f.KeysRead = 0;
   e.ListOpen = 0;
   f.ListWanted = 0;
@@ -406,7 +444,7 @@ bool accept(ProgramContext& ctx, const std::string& key) {
       if (malformed_number(e.FieldBuffer)) {
         e.FieldBuffer = fitted(r.FieldText, r.FieldWidth);
         redraw_with_input_colours(ctx);
-        bell(ctx);
+        reject(ctx);
         return false;
       }
       r.FieldValue = float(runtime::val(e.FieldBuffer));
@@ -419,7 +457,7 @@ bool accept(ProgramContext& ctx, const std::string& key) {
       e.FieldBuffer = fitted(r.FieldText, r.FieldWidth);
       r.FieldValue = saved_value;
       redraw_with_input_colours(ctx);
-      bell(ctx);
+      reject(ctx);
       return false;
     }
     r.FieldText = shown;
@@ -731,6 +769,7 @@ void field_input_setup(ProgramContext& ctx) {
   PulldownKeyTable& k = sc.keys;
 
   f.Key.clear();
+  f.EditOutline = 0;
   e.FieldLine = int16_t(runtime::cint(r.FieldRow));
   sc.ExitKeyClass = ExitKeyClass::None;
   set_key_texts(ctx);
@@ -762,17 +801,20 @@ void field_input_setup(ProgramContext& ctx) {
   if (r.HotkeyHighlight == 0)
     for (int i = 1; i <= r.ItemCount; ++i) k.KeyHotkey[size_t(i)] = 0;
 
-  show_field_at_setup(ctx);
-
   const bool device = sc.pointer.PtrDevice != 0;
-  if (sc.MK == 1) {
-    if (device) hide_mouse(ctx);
-    f.PointerHidden = 1;
-    return;
-  }
-  if (f.PointerHidden == 1) {
+  // The pointer the draw pass hid comes back before the field is drawn: the drawing keeps a
+  // pointer on the screen out of its way, but shown again over its own image the pointer
+  // would leave that image behind once it moves.
+  if (sc.MK != 1 && f.PointerHidden == 1) {
     f.PointerHidden = 0;
     if (device) show_mouse(ctx, sc.pointer.PtrX, sc.pointer.PtrY);
+  }
+  show_field_at_setup(ctx);
+  if (sc.MK == 1) {
+    // The draw pass leaves the pointer hidden for the input pass to show.
+    if (device) pointer_io::remove(ctx);
+    f.PointerHidden = 1;
+    return;
   }
   e.CurrentItem = e.PreviousItem = 0;
   if (!device) sc.pointer.PtrRow = sc.pointer.PtrCol = 0;
@@ -805,8 +847,7 @@ void redraw_field_text(ProgramContext& ctx) {
   const FieldEngineStatics& f = ctx.field_engine;
   const int m = sc.request.ListMode;
   if ((m != 0 && m != 1 && m != 5) || !drawable_row(ctx)) return;
-  show_field_value(ctx, e.FieldFirstCol, e.FieldLine, sc.request.FieldWidth, f.FieldFg, f.FieldBg,
-                   e.FieldBuffer, f.FieldFrame, f.FieldFrameColour);
+  show_edited_field(ctx, f.FieldFg, f.FieldBg, e.FieldBuffer, f.FieldFrame, f.FieldFrameColour);
   draw_cursor_cell(ctx);
 }
 
@@ -833,9 +874,7 @@ void show_field_at_setup(ProgramContext& ctx) {
       f.Key == t.KeyEnter || f.Key == t.KeyTab || (e.FieldKind == 2 && f.Key == t.KeyPlus);
   const int16_t fg = colour_entry(ctx, taken ? 6 : 4), bg = colour_entry(ctx, 5);
   const int16_t frame = sc.MK == 1 ? 0 : 1;
-  if (f.DrawAtSetup == 1)
-    show_field_value(ctx, e.FieldFirstCol, e.FieldLine, r.FieldWidth, fg, bg, r.FieldText, frame,
-                     colour_entry(ctx, 1));
+  if (f.DrawAtSetup == 1) show_edited_field(ctx, fg, bg, r.FieldText, frame, colour_entry(ctx, 1));
 }
 
 void edit_field(ProgramContext& ctx) {
@@ -909,65 +948,6 @@ void choose_item(ProgramContext& ctx) {
   e.FieldBuffer = fitted(r.FieldText, r.FieldWidth);
   e.CursorCol = f.FieldLastCol;
   field_input_setup(ctx);
-}
-
-void prompt_and_wait(ProgramContext& ctx) {
-  SharedCommon& sc = ctx.common;
-  FieldRequest& r = sc.request;
-  FieldEngineStatics& f = ctx.field_engine;
-  sc.PointerTaken = 1;
-  r.DefaultText.clear();
-  r.FieldRow = sc.pointer.TextRows;
-  r.FieldCol = 73;
-  r.FieldLength = 1;
-  if (sc.OutputMode == 2) return;
-  r.FieldValue = 0;
-  r.FieldFormat.clear();
-  r.FieldText.clear();
-
-  f.WaitField = 1;
-  if (sc.MK == 1) {
-    edit_field(ctx);
-    f.WaitField = 0;
-    sc.MK = 2;
-    sc.ExitKeyClass = ExitKeyClass::PgUp;
-    sc.PointerTaken = 0;
-    return;
-  }
-  if (f.ContinueState == 0) f.ContinueState = 2;
-  bool drawn = false;
-  std::string key_text = std::string(" [") + '\x19' + "] ";
-  const int16_t hotkey = 301, row = sc.pointer.TextRows, col = 76;
-  if (sc.InputSource < 2) {
-    const int16_t highlight = r.HotkeyHighlight;
-    r.HotkeyHighlight = 1;
-    int16_t mode = 1;
-    draw_key_sunken_pointer(ctx, hotkey, mode, row, col, key_text);
-    r.HotkeyHighlight = highlight;
-    drawn = true;
-  }
-  edit_field(ctx);
-  f.WaitField = 0;
-  const ExitKeyClass c = sc.ExitKeyClass;
-  const int16_t event = sc.pointer.PtrEvent;
-  if (drawn && ((c != ExitKeyClass::None && event == 0) ||
-                (c == ExitKeyClass::Esc && event == 1 && sc.InputSource == 1))) {
-    const int16_t highlight = r.HotkeyHighlight, mode = 1;
-    r.HotkeyHighlight = 1;
-    draw_key_raised_pointer(ctx, hotkey, mode, row, col, key_text);
-    r.HotkeyHighlight = highlight;
-  }
-  if (c == ExitKeyClass::None || c == ExitKeyClass::PgUp ||
-      (c == ExitKeyClass::PgDn && event == 0)) {
-    if (f.ContinueState == 2) f.ContinueState = 0;
-  }
-  sc.PointerTaken = 0;
-  if (sc.ExitKeyClass == ExitKeyClass::PgDn) sc.ExitKeyClass = ExitKeyClass::None;
-}
-
-void read_key_service(ProgramContext& ctx) {
-  pulldown_key_hit(ctx, ctx.frame.PendingHotkey);
-  ctx.common.request.HotkeyHighlight = 0;
 }
 
 }  // namespace screenui

@@ -32,5 +32,7 @@ void read_key_service(ProgramContext& ctx);
 void show_field_at_setup(ProgramContext& ctx);
 // The field's buffer drawn in the current field colours, then its cursor cell.
 void redraw_field_text(ProgramContext& ctx);
+// The continue key that code 10 left sunken is drawn raised again, once.
+void raise_continue_key_left_sunken(ProgramContext& ctx);
 
 }  // namespace screenui

@@ -30,6 +30,12 @@ struct FieldEngineStatics {
   int16_t FieldFg = 0, FieldBg = 0, FieldFrame = 0, FieldFrameColour = 0;
   // 1 while code 10 waits at the continue key.
   int16_t WaitField = 0;
+  // 1 while the outline of the field being edited is on the screen, in EditOutlineColour. It is
+  // drawn with exclusive-or, so it is drawn once per field and taken away once.
+  int16_t EditOutline = 0, EditOutlineColour = 0;
+  // 1 when code 10 left the continue key sunken: the next field entered from the pointer
+  // draws it raised again (and sets this to 0).
+  int16_t ContinueKeySunken = 0;
 
   // --- the key and pointer reader ---
   std::string ReadKey;

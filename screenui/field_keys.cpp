@@ -160,6 +160,8 @@ Transfer pointer_transfer(ProgramContext& ctx) {
     f.ReadKey = leave_key(ctx);
     return Transfer::Return;
   }
+  // Input went on from the pointer: a continue key the last wait left sunken is raised again.
+  if (e.FieldLine >= 1 && e.FieldLine < p.TextRows) raise_continue_key_left_sunken(ctx);
   return Transfer::Continue;
 }
 
@@ -572,19 +574,22 @@ void read_key(ProgramContext& ctx) {
   if (near_edge) show_mouse(ctx, p.PtrX, p.PtrY);
 
   for (;;) {
-    f.ReadKey = next_key(ctx);
     if (sc.ClockMode != -1) {
       int16_t ignored = 0;
       show_clock_key(ctx, ignored, f.LastClock);
     }
     if (f.ContinueState == -2) {
-      // The click on the continue key that ended the last field passes the wait as well.
+      // The click on the continue key that ended the last field passes the wait as well. The
+      // keyboard is not read: a key typed meanwhile stays for the next field. Taken again at
+      // the waiting key (ContinueState 2) the click leaves the state idle, so the next click
+      // on the continue key passes its wait too.
       p.PtrEvent = 1;
-      f.ContinueState = 2;
+      f.ContinueState = 0;
       f.ReadKey = t.KeyPgDn;
       sc.PointerTaken = 1;
       return;
     }
+    f.ReadKey = next_key(ctx);
     if (f.ReadKey.empty() && yes_no_field(ctx) && p.PtrEvent == 1 && p.PtrRow == e.FieldLine &&
         p.PtrCol == e.FieldFirstCol) {
       const bool yes = sc.request.FieldValue == 0;

@@ -24,6 +24,13 @@ std::string at(int row, int col) {
   return std::to_string((col - 1) * 8 + 4) + " " + std::to_string((row - 1) * 14 + 7);
 }
 
+// A click as a person makes it: the pointer moves onto cell (row, col), then the button goes
+// down and up there. (A "click" step with a place moves and presses at once; a press that
+// arrives with a long move counts as a hold and picks the value up.)
+std::string click(const char* button, int row, int col) {
+  return "mouse " + at(row, col) + "\nclick " + button + "\n";
+}
+
 struct FeldtestRun {
   std::string answers;  // FELDTEST.TXT, empty when not written
   std::string stopped;  // the headless runner's message when the script ran out
@@ -107,31 +114,31 @@ TEST(FeldtestTest, PointerClicksAnswerAndMoveBetweenFields) {
   run_cases(
       {
           {"a click on an item takes that item",
-           kToFarbe + "click left " + at(blau, L::kListCol + 2) + "\nkey Esc\nkey Esc\n",
+           kToFarbe + click("left", blau, L::kListCol + 2) + "key Esc\nkey Esc\n",
            answers("Meier", "5", "4", "000", "N", "ESC")},
           {"the right button on an item takes it too",
-           kToFarbe + "click right " + at(blau, L::kListCol + 5) + "\nkey Esc\nkey Esc\n",
+           kToFarbe + click("right", blau, L::kListCol + 5) + "key Esc\nkey Esc\n",
            answers("Meier", "5", "4", "000", "N", "ESC")},
           {"a click on a locked item is ignored",
-           kToFarbe + "click left " + at(gelb, L::kListCol + 2) + "\nkey Enter\nkey Esc\nkey Esc\n",
+           kToFarbe + click("left", gelb, L::kListCol + 2) + "key Enter\nkey Esc\nkey Esc\n",
            answers("Meier", "5", "1", "000", "N", "ESC")},
           {"a click in the multiple choice marks the item",
-           kToFarbe + "key Enter\nclick left " + at(keller, L::kListCol + 2) +
-               "\nkey Esc\nkey Esc\n",
+           kToFarbe + "key Enter\n" + click("left", keller, L::kListCol + 2) + "key Esc\nkey Esc\n",
            answers("Meier", "5", "1", "010", "N", "ESC")},
           {"the right button off the items accepts the text typed",
-           "type Huber\nclick right " + at(21, 50) + "\nkey Esc\n",
+           "type Huber\n" + click("right", 21, 50) + "key Esc\n",
            answers("Huber", "0", "1", "000", "N", "ESC")},
           {"a left click elsewhere leaves the field and drops its edit",
-           "type Huber\nclick left " + at(21, 50) + "\nkey Esc\n",
+           "type Huber\n" + click("left", 21, 50) + "key Esc\n",
            answers("", "0", "1", "000", "N", "ESC")},
-          // From the yes/no question a click on NAME goes back there; the right button then
-          // accepts the question as it stands.
+          // From the yes/no question a click on NAME goes back there (and the person looks
+          // at the field before typing); the right button then accepts the question as it
+          // stands.
           {"a click on another field goes there",
-           kToFarbe + "click left " + at(blau, L::kListCol + 2) + "\nkey Esc\nclick left " +
-               at(L::kNameRow, L::kNameCol + 2) +
-               "\ntype Huber\nkey Enter\nkey Enter\nkey Enter\nkey Esc\nclick right " +
-               at(L::kJaNeinRow, 15) + "\nkey PgDn\n",
+           kToFarbe + click("left", blau, L::kListCol + 2) + "key Esc\n" +
+               click("left", L::kNameRow, L::kNameCol + 2) +
+               "wait 0.2\ntype Huber\nkey Enter\nkey Enter\nkey Enter\nkey Esc\n" +
+               click("right", L::kJaNeinRow, 15) + "key PgDn\n",
            answers("Huber", "5", "4", "000", "N", "0")},
       },
       "MAUS");

@@ -7,6 +7,7 @@
 
 #include "platform/host/bios_keys.h"
 #include "screenui/frame_service.h"
+#include "screenui/key_line.h"
 #include "screenui/tests/program_fixture.h"
 
 namespace screenui {
@@ -165,6 +166,95 @@ TEST_F(FieldEngineTest, NumberFields) {
     EXPECT_EQ(cells(5, first, 10 + int(c.format.size()) - 1), c.text_out);
     machine.set_input_ended(false);
   }
+}
+
+TEST_F(FieldEngineTest, ARefusedAcceptThrowsAwayTheKeysTypedAhead) {
+  struct Case {
+    const char* what;
+    std::string format;
+    float previous;
+    Keys refused;
+  };
+  const Case cases[] = {
+      {"minus after a digit", "###", 0, typed("1-2") + kEnter},
+      {"second point", "##.##", 0, typed("1.2.3") + kEnter},
+      {"previous value too wide", "##", 500, typed("+")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tones.clear();
+    number_field(c.format, 7, c.previous);
+    // Everything typed before the field reads a key: what follows the refused key goes.
+    for (const Key& k : c.refused + typed("9") + kEnter) machine.keyboard().push(k);
+    run(9, Keys{});
+    EXPECT_EQ(bells(), 1);
+    EXPECT_TRUE(machine.keyboard().empty());
+    EXPECT_EQ(ctx.common.request.FieldValue, 7);
+    EXPECT_EQ(ctx.common.ExitKeyClass, ExitKeyClass::Esc);  // no key was left to accept with
+    machine.set_input_ended(false);
+  }
+}
+
+TEST_F(FieldEngineTest, TheOutlineOfTheEditedFieldStaysUntilTheFieldEnds) {
+  ctx.common.ColourTable[1] = 9;  // the outline of the edited field
+  text_field(8, "ABC");
+  const int x = 8 * 9 - 1, y = 14 * 4 + 6;  // on the outline, left of the first cell
+  const int before = pixel(x, y);
+  // Keys that redraw the whole field, each seen while the field waits for the next one.
+  Keys keys = typed("x") + kHome + kDel + kEnd + kBs + kIns + kLeft + kEnter;
+  std::vector<int> seen;
+  machine.set_idle_handler([&] {
+    if (keys.empty()) return machine.set_input_ended(true);
+    seen.push_back(pixel(x, y));
+    machine.keyboard().push(keys.front());
+    keys.erase(keys.begin());
+  });
+  run(8, Keys{});
+  EXPECT_EQ(ctx.common.ExitKeyClass, ExitKeyClass::None);
+  EXPECT_EQ(seen, std::vector<int>(8, before ^ 9));
+  // The closed field has only its outline in entry 2.
+  EXPECT_EQ(pixel(x, y), before ^ kColours[2]);
+}
+
+TEST_F(FieldEngineTest, AFieldEnteredFromThePointerRaisesTheContinueKeyTheWaitLeftSunken) {
+  // The continue key's cells, without the screen border the reader draws over their right
+  // and bottom edge.
+  auto key_pixels = [this] {
+    std::vector<int> v;
+    for (int y = 14 * 24; y < 14 * 25 - 1; ++y)
+      for (int x = 8 * 75; x < 8 * 80 - 2; ++x) v.push_back(pixel(x, y));
+    return v;
+  };
+  auto field_from_the_pointer = [this] {
+    text_field(8, "");
+    ctx.common.InputSource = 2;  // a click elsewhere went to this field
+    ctx.common.pointer.ClickRow = 5;
+    ctx.common.pointer.ClickCol = 10;
+    run(8, Keys{kEnter});
+    machine.set_input_ended(false);
+  };
+  int16_t flag = 1;
+  draw_continue_key(ctx, flag);
+  const std::vector<int> raised = key_pixels();
+
+  run(10, Keys{kEnter});  // accepted with Enter, the wait leaves its key sunken
+  machine.set_input_ended(false);
+  EXPECT_NE(key_pixels(), raised);
+  field_from_the_pointer();
+  EXPECT_EQ(key_pixels(), raised);
+  // Raised once: the next field leaves the key line alone.
+  paint(8 * 77, 14 * 24 + 7, 12);
+  const std::vector<int> marked = key_pixels();
+  field_from_the_pointer();
+  EXPECT_EQ(key_pixels(), marked);
+
+  // PgDn typed: the wait raises its key itself and nothing is left to raise.
+  run(10, Keys{kPgDn});
+  machine.set_input_ended(false);
+  paint(8 * 77, 14 * 24 + 7, 12);
+  const std::vector<int> after_wait = key_pixels();
+  field_from_the_pointer();
+  EXPECT_EQ(key_pixels(), after_wait);
 }
 
 TEST_F(FieldEngineTest, ShiftedNumberFieldIsShownAsTyped) {
