@@ -57,6 +57,7 @@ void cell_to_pixel(const MaskContext& ctx, int32_t column, int32_t width, int32_
 
 void draw_frame_lines(MaskContext& ctx, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       int32_t colour, int32_t mode) {
+  if (ctx.work.confirm.drawing_suppressed != 0) return;
   const devices::GraphicsContext g = ctx.gfx();
   const int16_t c = s16(ctx.screen.real_colour(colour)), solid = 1, replace = 0;
   if (mode == 1) {
@@ -195,6 +196,7 @@ void draw_text_small(MaskContext& ctx, int32_t row, int32_t column, std::string_
                      int32_t count, int32_t foreground, int32_t background) {
   const ScreenSettings& s = ctx.screen;
   const MaskFieldRequest& r = ctx.request;
+  if (ctx.work.confirm.drawing_suppressed != 0) return;
   if (row == s.rows) return;
   if (r.list_kind == 3 || r.list_kind == 4 || r.list_kind > 5) return;
   if (r.list_kind != 0 && r.list_column == ctx.editor.start_column &&

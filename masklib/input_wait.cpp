@@ -49,35 +49,6 @@ int32_t read_pointer_once(MaskContext& ctx) {
   return button;
 }
 
-void wait_input_event(MaskContext& ctx) {
-  ScreenSettings& s = ctx.screen;
-  if (!s.screen_known()) s.use_default_screen();
-  hide_pointer(ctx);
-  devices::init_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.colour[14]),
-                        int16_t(s.background));
-  const bool device = s.pointer_device != PointerDevice::None;
-  platform::Machine& m = ctx.machine;
-  // A button held when the wait starts is ignored until it is released.
-  for (;;) {
-    show_status_line(ctx);
-    if (!device || read_pointer_once(ctx) == 0 || m.input_ended()) break;
-  }
-  for (;;) {
-    show_status_line(ctx);
-    int16_t flag = 0;
-    devices::key_available(m, flag);
-    if (flag != 0) {
-      int16_t ch = 0;
-      devices::key_read(m, ch);
-      if ((ch & 0xFF) == 0) devices::key_read(m, ch);
-      break;
-    }
-    if (device && read_pointer_once(ctx) != 0) break;
-    if (m.input_ended()) break;
-  }
-  hide_pointer(ctx);
-}
-
 void swap_screen_page(MaskContext& ctx, int32_t mode) {
   hide_pointer(ctx);
   const bool fits = ctx.screen.y_max <= 470;

@@ -9,6 +9,7 @@
 #include "devices/graphics_state.h"
 #include "devices/pointer.h"
 #include "masklib/editor_blocks.h"
+#include "masklib/editor_work.h"
 #include "masklib/print_blocks.h"
 #include "masklib/screen_settings.h"
 #include "masklib/shared_blocks.h"
@@ -57,6 +58,7 @@ struct MaskContext {
   EditorState editor;
   MaskFieldRequest request;
   ChoiceTexts choices;
+  EditorWork work;
   PrintHeaderTexts print_texts;
   PrintHeaderFile print_header;
 
