@@ -131,7 +131,13 @@ void reset_field_request(MaskContext& ctx) {
       ctx.choices.second[size_t(i)] = std::string(50, ' ');
       if (ctx.editor.text_field == 0) r.entry_mark[size_t(i)] = 0;
     }
-    if (r.list_kind == 4) ctx.choices.marks = std::string(125, ' ');
+    // A multi-choice list leaves its marks packed for the caller.
+    if (r.list_kind == 4) {
+      EntryMarks marks{};
+      const int32_t count = std::clamp(r.entry_count, 0, MaskFieldRequest::kEntries);
+      for (int32_t i = 1; i <= count; ++i) marks[size_t(i)] = r.entry_mark[size_t(i)];
+      pack_choice_marks(ctx, 1, 2, marks, count);
+    }
     r.current = 1;
   }
   r.list_kind = 0;

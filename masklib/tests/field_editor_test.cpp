@@ -173,6 +173,7 @@ TEST_F(FieldEditorTest, KeyScriptEndingInTheFieldEndsItAsEsc) {
 TEST_F(FieldEditorTest, ResetClearsTheRequestForTheNextField) {
   MaskFieldRequest& r = ctx.request;
   r.list_kind = 4;
+  r.entry_count = 3;
   r.yes_no = 1;
   r.entry_disabled[3] = 1;
   r.help_number = {1, 2};
@@ -188,7 +189,7 @@ TEST_F(FieldEditorTest, ResetClearsTheRequestForTheNextField) {
   EXPECT_EQ(r.picker, 0);
   EXPECT_EQ(r.current, 1);
   EXPECT_EQ(ctx.choices.second[2], std::string(50, ' '));
-  EXPECT_EQ(ctx.choices.marks, std::string(125, ' '));
+  EXPECT_EQ(uint8_t(ctx.choices.marks[0]), 0);  // no entry was marked
   EXPECT_EQ(ctx.choices.key_letters, "   ");
   EXPECT_EQ(ctx.screen.reserved_53_56[0], 255);
 }
