@@ -80,7 +80,8 @@ void select_entry(MaskContext& ctx, int32_t i) {
     return;
   }
   hide_pointer(ctx);
-  if (valid_entry(ctx, before) && r.list_kind != 4 && r.list_kind != 5) draw_entry(ctx, before, false);
+  if (valid_entry(ctx, before) && r.list_kind != 4 && r.list_kind != 5)
+    draw_entry(ctx, before, false);
   r.selected = now;
   if (now != 0 && r.list_kind != 4 && r.list_kind != 5) draw_entry(ctx, now, true);
   point_at_entry(ctx, i);
@@ -143,8 +144,7 @@ void move_pointer_to_cell(MaskContext& ctx, int32_t row, int32_t column, bool bo
   s.pointer_column = column;
   if (snap) set_snap(ctx);
   if (s.pointer_device != PointerDevice::None) {
-    devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x),
-                          int16_t(s.pointer_y));
+    devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
     s.pointer_shown = 1;
     s.drawn_x = s.pointer_x;
     s.drawn_y = s.pointer_y;
@@ -170,8 +170,8 @@ void draw_entry_highlight(MaskContext& ctx, int32_t entry, int32_t raised) {
   const bool tall = tall_screen(ctx);
   if (raised == 1) {
     devices::set_colors(g, int16_t(s.colour[19]), int16_t(s.colour[8]));
-    devices::draw_text_bios8(g, int16_t(top + (tall ? 3 : 1)), int16_t(left), part,
-                             int16_t(length), 1);
+    devices::draw_text_bios8(g, int16_t(top + (tall ? 3 : 1)), int16_t(left), part, int16_t(length),
+                             1);
     draw_frame_lines(ctx, left, top + 1, right, top + 1, 10, 1);
     draw_frame_lines(ctx, left, bottom - 2, right, bottom - 2, 9, 1);
   } else {
@@ -227,8 +227,8 @@ void show_choice_list(MaskContext& ctx, int32_t mode) {
       r.current = 1;
       if (disabled(ctx, 1)) next_choice_entry(ctx, 1, 1, r.current);
       if (valid_entry(ctx, r.current)) {
-        move_pointer_to_cell(ctx, r.entry_row[size_t(r.current)],
-                             r.entry_column[size_t(r.current)], false, false);
+        move_pointer_to_cell(ctx, r.entry_row[size_t(r.current)], r.entry_column[size_t(r.current)],
+                             false, false);
         if (!disabled(ctx, r.current)) outline_entry(ctx, r.current, 13);
       }
     }
@@ -378,8 +378,8 @@ void match_number_in_list(MaskContext& ctx, const std::string& text, int32_t len
   deselect(ctx);
 }
 
-void match_text_in_list(MaskContext& ctx, const std::string& text, int32_t length,
-                        int32_t entry, int32_t& found) {
+void match_text_in_list(MaskContext& ctx, const std::string& text, int32_t length, int32_t entry,
+                        int32_t& found) {
   const MaskFieldRequest& r = ctx.request;
   found = 0;
   if (r.list_kind == 0 || r.list_kind == 5) return;
@@ -401,6 +401,15 @@ void match_text_in_list(MaskContext& ctx, const std::string& text, int32_t lengt
     }
   }
   if (entry == 0 && ctx.work.list_shown) deselect(ctx);
+}
+
+void follow_field_text(MaskContext& ctx, const std::string& text, int32_t length) {
+  if (ctx.editor.text_field == 1) {
+    int32_t found = 0;
+    match_text_in_list(ctx, text, length, 0, found);
+  } else {
+    match_number_in_list(ctx, text, length);
+  }
 }
 
 void pack_choice_marks(MaskContext& ctx, int32_t mode, int32_t kind, EntryMarks& marks,
@@ -450,8 +459,7 @@ bool move_choice_cursor(MaskContext& ctx, int32_t step, std::string& text, int32
   // The ends of the shown part of a scrolling list move the list while items remain.
   if (r.scroll == 1 && valid_entry(ctx, r.current)) {
     const bool at_top = r.current == 1 && step < 0 && r.first_visible > 1;
-    const bool at_bottom =
-        r.current == count && step > 0 && r.first_visible + count - 1 < r.total;
+    const bool at_bottom = r.current == count && step > 0 && r.first_visible + count - 1 < r.total;
     if (at_top || at_bottom) {
       if (ctx.work.hooks.choose_from_list) ctx.work.hooks.choose_from_list(ctx, 1, text, length);
       return false;
@@ -516,8 +524,7 @@ ListEvent list_pointer_event(MaskContext& ctx, int32_t button, bool new_press, b
   if (!enter && !new_press) return ListEvent::GoOn;
   if (disabled(ctx, index)) return ListEvent::GoOn;
   r.hover = -1;
-  ctx.work.picked_value =
-      ctx.editor.text_field == 1 ? float(index) : r.entry_value[size_t(index)];
+  ctx.work.picked_value = ctx.editor.text_field == 1 ? float(index) : r.entry_value[size_t(index)];
   return ListEvent::Picked;
 }
 

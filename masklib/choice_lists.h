@@ -33,8 +33,12 @@ void find_choice_entry_at(MaskContext& ctx, int32_t& hit, int32_t& index);
 void match_number_in_list(MaskContext& ctx, const std::string& text, int32_t length);
 // Selects the first entry whose text matches the typed text (entry 0: all entries are
 // tested; found = 1 when the one entry given matched).
-void match_text_in_list(MaskContext& ctx, const std::string& text, int32_t length,
-                        int32_t entry, int32_t& found);
+void match_text_in_list(MaskContext& ctx, const std::string& text, int32_t length, int32_t entry,
+                        int32_t& found);
+
+// The list follows the field's text: match_text_in_list over all entries in a text field,
+// match_number_in_list in a number field.
+void follow_field_text(MaskContext& ctx, const std::string& text, int32_t length);
 
 using EntryMarks = std::array<int32_t, MaskFieldRequest::kEntries + 1>;  // marks from 1
 // kind must be 2: mode 1 clears the packed marks and packs marks 1..count into them, other

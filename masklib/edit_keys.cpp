@@ -29,7 +29,9 @@ enum Scan : int32_t {
   kCtrlRight = 0x74,
 };
 
-void set_exit(MaskContext& ctx, MaskExitClass c) { ctx.editor.exit_class = exit_number(c); }
+void set_exit(MaskContext& ctx, MaskExitClass c) {
+  ctx.editor.exit_class = exit_number(c);
+}
 
 void help_key(MaskContext& ctx) {
   hide_pointer(ctx);
@@ -97,18 +99,42 @@ void handle_edit_key(MaskContext& ctx, std::string& text, int32_t length) {
   const int32_t kind = ctx.request.list_kind;
   if (extended) {
     switch (value) {
-      case kRight: step_cursor(ctx, 1, length); return;
-      case kLeft: step_cursor(ctx, 2, length); return;
-      case kIns: edit_line_key(ctx, 1, text, length); return;
-      case kDel: edit_line_key(ctx, 2, text, length); return;
-      case kPgDn: set_exit(ctx, MaskExitClass::PageForward); return;
-      case kPgUp: set_exit(ctx, MaskExitClass::PageBack); return;
-      case kUp: arrow_key(ctx, -1, text, length); return;
-      case kDown: arrow_key(ctx, +1, text, length); return;
-      case kHome: e.cursor = 1; return;
-      case kEnd: e.cursor = length; return;
-      case kF1: help_key(ctx); return;
-      case 0x1B: escape_key(ctx); return;
+      case kRight:
+        step_cursor(ctx, 1, length);
+        return;
+      case kLeft:
+        step_cursor(ctx, 2, length);
+        return;
+      case kIns:
+        edit_line_key(ctx, 1, text, length);
+        return;
+      case kDel:
+        edit_line_key(ctx, 2, text, length);
+        return;
+      case kPgDn:
+        set_exit(ctx, MaskExitClass::PageForward);
+        return;
+      case kPgUp:
+        set_exit(ctx, MaskExitClass::PageBack);
+        return;
+      case kUp:
+        arrow_key(ctx, -1, text, length);
+        return;
+      case kDown:
+        arrow_key(ctx, +1, text, length);
+        return;
+      case kHome:
+        e.cursor = 1;
+        return;
+      case kEnd:
+        e.cursor = length;
+        return;
+      case kF1:
+        help_key(ctx);
+        return;
+      case 0x1B:
+        escape_key(ctx);
+        return;
       case kCtrlRight:
         if (e.text_field == 1) {
           const std::string t = padded(text, length);
@@ -117,23 +143,33 @@ void handle_edit_key(MaskContext& ctx, std::string& text, int32_t length) {
           return;
         }
         break;
-      default: break;
+      default:
+        break;
     }
     beep(ctx, 1);
     return;
   }
   switch (value) {
-    case 13: set_exit(ctx, MaskExitClass::Accepted); return;
-    case 8: edit_line_key(ctx, 3, text, length); return;
-    case 9: set_exit(ctx, MaskExitClass::TakeDefault); return;
-    case 0x1B: escape_key(ctx); return;
+    case 13:
+      set_exit(ctx, MaskExitClass::Accepted);
+      return;
+    case 8:
+      edit_line_key(ctx, 3, text, length);
+      return;
+    case 9:
+      set_exit(ctx, MaskExitClass::TakeDefault);
+      return;
+    case 0x1B:
+      escape_key(ctx);
+      return;
     case '+':
       if (e.text_field == 0) {
         set_exit(ctx, MaskExitClass::TakeDefault);
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   if (kind == 2)
     beep(ctx, 1);
@@ -189,12 +225,7 @@ void edit_line_key(MaskContext& ctx, int32_t mode, std::string& text, int32_t le
   }
   text.resize(n, ' ');
   draw_in_edit_colours(ctx, text, length);
-  if (e.text_field == 1) {
-    int32_t found = 0;
-    match_text_in_list(ctx, text, length, 0, found);
-  } else {
-    match_number_in_list(ctx, text, length);
-  }
+  follow_field_text(ctx, text, length);
 }
 
 }  // namespace masklib

@@ -21,17 +21,19 @@ enum class MaskExitClass : int32_t {
   PageForward = 1,  // PgDn, the right-hand scroll mark of the key line
   Back = 2,         // Up (arrow mode 0), Left at the first position
   Esc = 3,
-  Forward = 4,      // Down, Right at the end, a click elsewhere, a hotkey, copy or paste
-  PageBack = 5,     // PgUp; Forward of a field on the key line
-  ArrowUp = 6,      // Up in arrow mode 1
-  ArrowDown = 7,    // Down in arrow mode 1
+  Forward = 4,        // Down, Right at the end, a click elsewhere, a hotkey, copy or paste
+  PageBack = 5,       // PgUp; Forward of a field on the key line
+  ArrowUp = 6,        // Up in arrow mode 1
+  ArrowDown = 7,      // Down in arrow mode 1
   TakeDefault = 999,  // Tab, or "+" in a number field
   Typed = 1000,       // a character to store
   Unchanged = -1,     // a key that ends nothing
   Help = -2,          // the help key was handled; the field is drawn again
 };
 
-constexpr int32_t exit_number(MaskExitClass c) { return static_cast<int32_t>(c); }
+constexpr int32_t exit_number(MaskExitClass c) {
+  return static_cast<int32_t>(c);
+}
 
 // The text of the last field copied with the pointer (80 characters); its length is
 // ScreenSettings::copy_length (0 = nothing copied).
@@ -49,17 +51,18 @@ struct PressState {
   int32_t motion_x = 0, motion_y = 0;
   float button = 0;
   int32_t previous = 0;
+  bool spent = false;  // the press was moved before the hold time: no hold until released
 };
 
 // The confirm dialog that ESC opens in a field input.
 struct ConfirmBlock {
-  int32_t result = 0;       // 1 "  Ja  ", 2 the dialog field's plain end, 3 " Nein "
-  int32_t input_ran = 0;    // 1 once a field input ran in a mode other than 1
+  int32_t result = 0;     // 1 "  Ja  ", 2 the dialog field's plain end, 3 " Nein "
+  int32_t input_ran = 0;  // 1 once a field input ran in a mode other than 1
   int32_t setting1 = 0, setting2 = 0;
-  int32_t busy = 0;         // 1 while the dialog is open
+  int32_t busy = 0;                // 1 while the dialog is open
   int32_t drawing_suppressed = 0;  // not 0: draw_frame_lines and draw_text_small draw nothing
-  int32_t esc_flag = 0;     // 3 when the last event wait read or clicked ESC
-  int32_t dialog_exit = 0;  // exit class of the dialog's own field input
+  int32_t esc_flag = 0;            // 3 when the last event wait read or clicked ESC
+  int32_t dialog_exit = 0;         // exit class of the dialog's own field input
 };
 
 // Routines of other parts of the library that the editor calls. An empty hook answers as
@@ -84,11 +87,11 @@ struct EditorWork {
   PressState press;
   ConfirmBlock confirm;
   EditorHooks hooks;
-  bool waited = false;        // the current edit has waited for an event
+  bool waited = false;            // the current edit has waited for an event
   int32_t pending_list_mode = 1;  // how the next full redraw shows the choice list
-  bool list_shown = false;    // the choice list is on the screen
+  bool list_shown = false;        // the choice list is on the screen
   int32_t list_hidden_draws = 0;  // a multi-choice list of another field counts as none
-  bool confirm_ran = false;   // the confirm dialog ran in the current field input
+  bool confirm_ran = false;       // the confirm dialog ran in the current field input
   // The field's value on entry, then the picked entry's value (number fields) or number
   // (text fields).
   float picked_value = 0;

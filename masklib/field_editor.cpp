@@ -24,7 +24,9 @@ bool on_key_line_field(const MaskContext& ctx, int32_t start_column, int32_t row
 // Where the editor goes next.
 enum class Step { Redraw, Cursor, Wait, PickerAndChars, End, EarlyEnd, Finish };
 
-void swap_edit_colours(MaskContext& ctx) { std::swap(ctx.screen.colour[5], ctx.screen.colour[6]); }
+void swap_edit_colours(MaskContext& ctx) {
+  std::swap(ctx.screen.colour[5], ctx.screen.colour[6]);
+}
 
 }  // namespace
 
@@ -40,8 +42,8 @@ void draw_in_rest_colours(MaskContext& ctx, int32_t row, int32_t column, const s
   draw_text_small(ctx, row, column, text, count, s.colour[6], s.colour[5]);
 }
 
-void draw_edit_cursor(MaskContext& ctx, int32_t row, int32_t column, int32_t width,
-                      int32_t colour, int32_t mode) {
+void draw_edit_cursor(MaskContext& ctx, int32_t row, int32_t column, int32_t width, int32_t colour,
+                      int32_t mode) {
   const MaskFieldRequest& r = ctx.request;
   if (mode != 1) {
     if (row == ctx.screen.rows) return;
@@ -85,8 +87,7 @@ void store_typed_char(MaskContext& ctx, std::string& text, int32_t length) {
   draw_in_edit_colours(ctx, text, length);
 }
 
-void right_justify_number(MaskContext& ctx, std::string& text, int32_t length,
-                          int32_t position) {
+void right_justify_number(MaskContext& ctx, std::string& text, int32_t length, int32_t position) {
   if (text.size() < size_t(length)) text.resize(size_t(length), ' ');
   const int32_t k = std::max(0, std::min(length, position) - 1);
   text = std::string(size_t(length - k), ' ') + text.substr(0, size_t(k));
@@ -217,12 +218,7 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
           draw_in_rest_colours(ctx, s.edit_row, s.edit_column, w.copy.text, s.copy_length);
           show_choice_list(ctx, 1);
           draw_in_edit_colours(ctx, edit_text, length);
-          if (e.text_field == 1) {
-            int32_t found = 0;
-            match_text_in_list(ctx, edit_text, length, 0, found);
-          } else {
-            match_number_in_list(ctx, edit_text, length);
-          }
+          follow_field_text(ctx, edit_text, length);
           pasted = true;
           step = Step::Cursor;
         }
@@ -247,10 +243,12 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
       case Step::Redraw: {
         // 8: the whole field in edit colours with its outline, and the list.
         hide_pointer(ctx);
-        if (e.exit_class != exit_number(MaskExitClass::Help)) show_choice_list(ctx, w.pending_list_mode);
+        if (e.exit_class != exit_number(MaskExitClass::Help))
+          show_choice_list(ctx, w.pending_list_mode);
         w.pending_list_mode = 1;
         const int32_t kind = r.list_kind;
-        const bool foreign_multi = kind == 4 && !(r.list_column == start_column && r.list_row == row);
+        const bool foreign_multi =
+            kind == 4 && !(r.list_column == start_column && r.list_row == row);
         if (foreign_multi) r.list_kind = 0;
         draw_in_edit_colours(ctx, edit_text, length);
         draw_edit_cursor(ctx, row, start_column, length, 1, 0);
@@ -287,8 +285,8 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
           break;
         }
         const int32_t pos = std::clamp(e.cursor, 1, length);
-        draw_text_small(ctx, row, start_column + pos - 1, std::string(1, edit_text[size_t(pos - 1)]),
-                        1, s.colour[5], s.colour[6]);
+        draw_text_small(ctx, row, start_column + pos - 1,
+                        std::string(1, edit_text[size_t(pos - 1)]), 1, s.colour[5], s.colour[6]);
         draw_edit_cursor(ctx, row, start_column, length, 1, 0);
         if (e.text_field == 0 && (e.key & 0xFF) == ',') e.key = (e.key & ~0xFF) | '.';
         handle_edit_key(ctx, edit_text, length);
@@ -382,12 +380,7 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
           e.fresh = 2;
         }
         store_typed_char(ctx, edit_text, length);
-        if (e.text_field == 1) {
-          int32_t found = 0;
-          match_text_in_list(ctx, edit_text, length, 0, found);
-        } else {
-          match_number_in_list(ctx, edit_text, length);
-        }
+        follow_field_text(ctx, edit_text, length);
         highlight_choice_entry(ctx);
         const char typed = char(e.key & 0xFF);
         if (r.picker == 1 && (typed == 'L' || typed == 'l')) {

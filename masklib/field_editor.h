@@ -20,16 +20,15 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
 
 // The outline of a field in colour number colour; mode 1 draws it one pixel wider on each
 // side and also on the key line and around list entries.
-void draw_edit_cursor(MaskContext& ctx, int32_t row, int32_t column, int32_t width,
-                      int32_t colour, int32_t mode);
+void draw_edit_cursor(MaskContext& ctx, int32_t row, int32_t column, int32_t width, int32_t colour,
+                      int32_t mode);
 
 // Stores the typed character (low byte of EditorState::key) at the cursor.
 void store_typed_char(MaskContext& ctx, std::string& text, int32_t length);
 
 // Moves the characters before position to the right end of the field; the cursor goes
 // behind the end, so that further digits enter from the right.
-void right_justify_number(MaskContext& ctx, std::string& text, int32_t length,
-                          int32_t position);
+void right_justify_number(MaskContext& ctx, std::string& text, int32_t length, int32_t position);
 
 // Checks and maps the typed character of a number field; rejected = 1 after a beep.
 void check_number_char(MaskContext& ctx, int32_t& rejected);

@@ -39,7 +39,8 @@ NumberFormat parse_number_format(std::string_view format_text) {
   } else {
     if (nf.kind != 'F' && nf.kind != 'E') throw RunStop("NUMEIN: F/I-FMT");
     const size_t point = f.find('.');
-    const std::string_view w = std::string_view(f).substr(1, point == std::string::npos ? f.npos : point - 1);
+    const std::string_view w =
+        std::string_view(f).substr(1, point == std::string::npos ? f.npos : point - 1);
     const std::string_view d =
         point == std::string::npos ? std::string_view() : std::string_view(f).substr(point + 1);
     if (!all_digits(w) || w.size() > 2 || !all_digits(d)) throw RunStop("NUMEIN: F/I-FMT");
@@ -80,7 +81,9 @@ void apply_list_kind_rule(MaskFieldRequest& r) {
   r.list_kind = k;
 }
 
-bool binding_list(const MaskFieldRequest& r) { return std::abs(r.requested_list_kind) > 10; }
+bool binding_list(const MaskFieldRequest& r) {
+  return std::abs(r.requested_list_kind) > 10;
+}
 
 void draw_shown_value(MaskContext& ctx, int32_t column, int32_t row, const std::string& text,
                       int32_t count) {
@@ -119,8 +122,8 @@ std::string picture_format(std::string_view picture) {
 }
 
 void NUMEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t format_length,
-            std::string_view format, float value, float default_value, int32_t& exit,
-            int32_t mode, float& result, float lower, float upper) {
+            std::string_view format, float value, float default_value, int32_t& exit, int32_t mode,
+            float& result, float lower, float upper) {
   EditorState& e = ctx.editor;
   MaskFieldRequest& r = ctx.request;
   ChoiceTexts& t = ctx.choices;
@@ -197,7 +200,8 @@ void NUMEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t format_length
           refused = true;
         } else {
           display = shown;
-          result = float(runtime::read_real(shown.substr(0, size_t(nf.kind == 'E' ? 20 : width)), 0));
+          result =
+              float(runtime::read_real(shown.substr(0, size_t(nf.kind == 'E' ? 20 : width)), 0));
         }
       }
       if (!refused && (result < lower || result > upper)) refused = true;
@@ -286,8 +290,8 @@ void ALFEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t count, std::s
   const ScreenSettings& s = ctx.screen;
   if (s.input_mode == 1)
     draw_text_small(ctx, row, column, exit == 0 ? result : shown, count, s.colour[6], s.colour[5]);
-  if (r.list_kind == 4 && !(r.list_column == column && r.list_row == row) &&
-      s.edit_row == row && s.edit_column == column) {
+  if (r.list_kind == 4 && !(r.list_column == column && r.list_row == row) && s.edit_row == row &&
+      s.edit_column == column) {
     r.list_kind = 0;
     draw_text_small(ctx, row, column, shown, count, s.colour[6], s.colour[5]);
     draw_edit_cursor(ctx, row, column, count, 2, 0);
@@ -298,9 +302,9 @@ void ALFEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t count, std::s
 }
 
 void input_field(MaskContext& ctx, int32_t column, int32_t row, int32_t length,
-                 std::string_view picture, float value, std::string_view type,
-                 float default_value, std::string_view default_text, int32_t& exit,
-                 int32_t mode, float& result, std::string& result_text) {
+                 std::string_view picture, float value, std::string_view type, float default_value,
+                 std::string_view default_text, int32_t& exit, int32_t mode, float& result,
+                 std::string& result_text) {
   if (!type.empty() && (type[0] == 'N' || type[0] == 'n')) {
     const std::string p = padded(picture, std::max(length, 1));
     const std::string format = picture_format(p.substr(0, size_t(len_trim(int32_t(p.size()), p))));

@@ -22,8 +22,8 @@ inline constexpr float kNoLimit = 1.2E38f;
 // Edits a number in the field at (column, row) with the format (format_length characters);
 // mode 1 only shows the value (exit 4). An integer field gives a whole number.
 void NUMEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t format_length,
-            std::string_view format, float value, float default_value, int32_t& exit,
-            int32_t mode, float& result, float lower, float upper);
+            std::string_view format, float value, float default_value, int32_t& exit, int32_t mode,
+            float& result, float lower, float upper);
 
 // Edits a text of count characters; mode 1 only shows it (exit 4). user is the caller's.
 void ALFEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t count, std::string_view text,
@@ -34,9 +34,9 @@ void ALFEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t count, std::s
 // "N" w.d (decimals 0 give the integer format Iw, others Fw.d); any other type a text field
 // of length characters showing the picture.
 void input_field(MaskContext& ctx, int32_t column, int32_t row, int32_t length,
-                 std::string_view picture, float value, std::string_view type,
-                 float default_value, std::string_view default_text, int32_t& exit,
-                 int32_t mode, float& result, std::string& result_text);
+                 std::string_view picture, float value, std::string_view type, float default_value,
+                 std::string_view default_text, int32_t& exit, int32_t mode, float& result,
+                 std::string& result_text);
 
 // The number format of a picture "Nw.d" ("I" w when d is all zeros, else "F" w.d).
 std::string picture_format(std::string_view picture);

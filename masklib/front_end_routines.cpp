@@ -17,15 +17,21 @@
 namespace masklib {
 namespace {
 
-int16_t s16(int32_t v) { return int16_t(v); }
+int16_t s16(int32_t v) {
+  return int16_t(v);
+}
 
 struct DialogButton {
   const char* text;
   int32_t width, hotkey, column, row;
 };
 constexpr DialogButton kButtons[2] = {{"  Ja  ", 6, 3, 41, 13}, {" Nein ", 6, 2, 49, 13}};
-constexpr const char* kLabel = " R\x81" "cksprung ";
-constexpr const char* kMessage = " R\x81" "cksprung zum Hauptmenue ";
+constexpr const char* kLabel =
+    " R\x81"
+    "cksprung ";
+constexpr const char* kMessage =
+    " R\x81"
+    "cksprung zum Hauptmenue ";
 constexpr const char* kTitle = " ACHTUNG! ";
 
 // The text of a one-row box at (x, y): the own font for one cell, the first character alone
@@ -93,16 +99,27 @@ void draw_field_frame_standard(MaskContext& ctx, int32_t first_row, int32_t colu
   draw_cell_box(ctx, first_row, column, last_row, column + 1, -4, -6, 3, 7, 11, 4);
 }
 
-int32_t confirm_result(const MaskContext& ctx) { return ctx.work.confirm.result; }
+int32_t confirm_result(const MaskContext& ctx) {
+  return ctx.work.confirm.result;
+}
 
 void confirm_settings(MaskContext& ctx, int32_t code, int32_t& value) {
   ConfirmBlock& c = ctx.work.confirm;
   switch (code) {
-    case 1: c.setting1 = value; break;
-    case 2: c.setting2 = value; break;
-    case 3: c.drawing_suppressed = value; break;
-    case 4: value = c.result; break;
-    default: break;
+    case 1:
+      c.setting1 = value;
+      break;
+    case 2:
+      c.setting2 = value;
+      break;
+    case 3:
+      c.drawing_suppressed = value;
+      break;
+    case 4:
+      value = c.result;
+      break;
+    default:
+      break;
   }
 }
 
@@ -139,7 +156,8 @@ bool confirm_return_to_main_menu(MaskContext& ctx) {
         if (mode == 2)
           button_hit_test(ctx, b.column, b.row, b.width, b.text, b.hotkey, c.dialog_exit, mode, 1,
                           hit);
-        if (mode == 1 || hit == 1) draw_button(ctx, b.column, b.row, b.width, b.text, b.hotkey, hit);
+        if (mode == 1 || hit == 1)
+          draw_button(ctx, b.column, b.row, b.width, b.text, b.hotkey, hit);
         if (mode == 1) hit = 0;
         if (mode == 2 && hit == 1) {
           draw_button(ctx, kButtons[0].column, kButtons[0].row, 6, kButtons[0].text,
@@ -221,7 +239,9 @@ void write_int_line(MaskContext& ctx, int32_t value, std::string& text, int32_t 
   if (status != 0) throw RunStop("*F*INTLINE: WRITE", status);
 }
 
-void store_param_entry(MaskContext& ctx, int32_t n, int32_t value) { ctx.params.value[n] = value; }
+void store_param_entry(MaskContext& ctx, int32_t n, int32_t value) {
+  ctx.params.value[n] = value;
+}
 
 void write_value_file(MaskContext& ctx, const ValueFileArgs& a, int32_t unit) {
   std::string work;

@@ -26,7 +26,9 @@ constexpr int32_t kArrowShape = 1, kCarryShape = 7;
 bool device_configured(const MaskContext& ctx) {
   return ctx.screen.pointer_device != PointerDevice::None;
 }
-bool list_drag(const MaskContext& ctx) { return ctx.request.drag_mode != 0; }
+bool list_drag(const MaskContext& ctx) {
+  return ctx.request.drag_mode != 0;
+}
 
 void clamp_pointer(ScreenSettings& s) {
   s.pointer_x = std::clamp(s.pointer_x, s.x_min, std::max(s.x_min, s.x_max));
@@ -46,8 +48,7 @@ bool pointer_on_field(MaskContext& ctx) {
   cell_to_pixel(ctx, e.start_column, e.end_column - e.start_column + 1, left, right, e.row, top,
                 bottom);
   const ScreenSettings& s = ctx.screen;
-  return s.pointer_x >= left && s.pointer_x <= right && s.pointer_y >= top &&
-         s.pointer_y <= bottom;
+  return s.pointer_x >= left && s.pointer_x <= right && s.pointer_y >= top && s.pointer_y <= bottom;
 }
 
 // One more reading while a button is held: the pointer follows, the status line is kept.
@@ -110,10 +111,17 @@ float seconds_of_day(MaskContext& ctx) {
 void read_pointer_device(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& button) {
   int16_t dx = 0, dy = 0, b = 0;
   switch (ctx.screen.pointer_device) {
-    case PointerDevice::Mouse: devices::read_mouse_motion(ctx.machine, dx, dy, b); break;
-    case PointerDevice::TabletText: devices::digitizer_read_ascii(ctx.machine, dx, dy, b); break;
-    case PointerDevice::TabletBinary: devices::digitizer_read_binary(ctx.machine, dx, dy, b); break;
-    case PointerDevice::None: break;
+    case PointerDevice::Mouse:
+      devices::read_mouse_motion(ctx.machine, dx, dy, b);
+      break;
+    case PointerDevice::TabletText:
+      devices::digitizer_read_ascii(ctx.machine, dx, dy, b);
+      break;
+    case PointerDevice::TabletBinary:
+      devices::digitizer_read_binary(ctx.machine, dx, dy, b);
+      break;
+    case PointerDevice::None:
+      break;
   }
   // Sign-extended: leftward and upward mouse motion stays negative.
   x = dx;
@@ -195,12 +203,15 @@ void read_pointer_event(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& butto
     y = p.motion_y;
     button = int32_t(p.button);
   };
-  if (b == 1) {
+  if (b == 1 && !p.spent) {
     p.counter += 1;
     if (p.counter > 3) p.counter = 0;
-  } else if (p.counter == 1) {
-    p.counter = 0;  // a click released before its next poll
+  } else if (b != 1) {
+    // A release ends the press: the next press starts counting afresh.
+    p.counter = 0;
+    p.spent = false;
   }
+  if (p.spent) return out();
   if (p.counter == 1) {
     p.press_time = seconds_of_day(ctx);
     return out();
@@ -226,7 +237,10 @@ void read_pointer_event(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& butto
       p.button = float(kCopyCode);
       s.input_mode = 3;
     } else {
+      // Released, or moved first: no hold; a button still down counts again only after it
+      // was released.
       p.counter = 0;
+      p.spent = b == 1;
       p.button = float(b);
     }
     return out();
@@ -372,8 +386,7 @@ void wait_input_event(MaskContext& ctx) {
   platform::Machine& m = ctx.machine;
   if (!s.screen_known()) s.use_default_screen();
   hide_pointer(ctx);
-  devices::init_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.colour[14]),
-                        int16_t(s.background));
+  devices::init_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.colour[14]), int16_t(s.background));
   auto read_once = [&] {
     int32_t x = 0, y = 0, button = 0;
     read_pointer_device(ctx, x, y, button);

@@ -25,7 +25,8 @@ void poll_pointer_devices(MaskContext& ctx, int32_t mode, int32_t& thumb_row, in
   ScreenSettings& s = ctx.screen;
   if (mode <= 0) {
     hide_pointer(ctx);
-    if (bottom_row - top_row > 1) fill_cells(ctx, top_row + 1, column, bottom_row - top_row - 1, 2, 9);
+    if (bottom_row - top_row > 1)
+      fill_cells(ctx, top_row + 1, column, bottom_row - top_row - 1, 2, 9);
     if (mode != -2) {
       draw_field_3d(ctx, top_row, column, "\x18 ", 2);
       draw_field_3d(ctx, bottom_row, column, "\x19 ", 2);
@@ -113,7 +114,8 @@ void draw_list_knob(MaskContext& ctx, int32_t mode) {
   const devices::GraphicsContext g = ctx.gfx();
   const bool moving = (r.list_action == 1 || r.list_action == 2) && s.drag_bottom > s.drag_top;
   // The knob does not move against the direction of the list's move.
-  if (moving && ((r.list_action == 1 && top > s.drag_top) || (r.list_action == 2 && top < s.drag_top))) {
+  if (moving &&
+      ((r.list_action == 1 && top > s.drag_top) || (r.list_action == 2 && top < s.drag_top))) {
     top = s.drag_top;
     bottom = s.drag_bottom;
   }

@@ -4,8 +4,8 @@
 
 #include "masklib/field_input.h"
 #include "masklib/list_scroll_bars.h"
-#include "masklib/text_routines.h"
 #include "masklib/tests/editor_fixture.h"
+#include "masklib/text_routines.h"
 
 namespace masklib::testing {
 namespace {
@@ -65,9 +65,9 @@ TEST(ChoiceLists, MatchingByTextAndByNumber) {
     const char* typed;
     int32_t selected;
   } cases[] = {
-      {true, "ST      ", 1},  {true, "holz    ", 2}, {true, "BETON   ", 3},
-      {true, "EISEN   ", 0},  {false, "    20", 2},  {false, "    21", 0},
-      {false, "  30.0", 3},   {false, "   1E1", 0},  // unreadable while typing: nothing changes
+      {true, "ST      ", 1}, {true, "holz    ", 2}, {true, "BETON   ", 3},
+      {true, "EISEN   ", 0}, {false, "    20", 2},  {false, "    21", 0},
+      {false, "  30.0", 3},  {false, "   1E1", 0},  // unreadable while typing: nothing changes
   };
   for (const Case& c : cases) {
     Session t;
@@ -227,10 +227,10 @@ TEST(ListKnob, ProportionalKnobAndTheSmallestOne) {
     int32_t track, total, count, first, top, bottom;
   } cases[] = {
       // Track top at 0 for the arithmetic; a text row is 13 pixels on the standard screen.
-      {112, 100, 10, 1, 1, 12},    // one text row
-      {112, 11, 10, 1, 1, 100},    // 101 pixels
-      {112, 11, 10, 2, 11, 110},   // 10 pixels lower
-      {14, 4, 3, 1, 1, 12},        // (total - count + 1) div d = 0: the smallest knob
+      {112, 100, 10, 1, 1, 12},   // one text row
+      {112, 11, 10, 1, 1, 100},   // 101 pixels
+      {112, 11, 10, 2, 11, 110},  // 10 pixels lower
+      {14, 4, 3, 1, 1, 12},       // (total - count + 1) div d = 0: the smallest knob
       {14, 4, 3, 2, 2, 13},
   };
   for (const Case& c : cases) {

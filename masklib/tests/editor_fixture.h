@@ -26,7 +26,9 @@ inline Keys typed(const std::string& text) {
 inline Key named(const std::string& name) {
   return *platform::host::named_key(name, platform::host::Modifier::None);
 }
-inline Key alt(char c) { return *platform::host::char_key(uint8_t(c), platform::host::Modifier::Alt); }
+inline Key alt(char c) {
+  return *platform::host::char_key(uint8_t(c), platform::host::Modifier::Alt);
+}
 inline Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -37,8 +39,8 @@ inline Keys operator+(Keys a, Key b) {
 }
 inline const Key kEnter{0x1C, 0x0D}, kEsc{0x01, 0x1B}, kTab{0x0F, 0x09}, kBackspace{0x0E, 0x08},
     kLeft{0x4B, 0}, kRight{0x4D, 0}, kUp{0x48, 0}, kDown{0x50, 0}, kHome{0x47, 0}, kEnd{0x4F, 0},
-    kIns{0x52, 0}, kDel{0x53, 0}, kPgUp{0x49, 0}, kPgDn{0x51, 0}, kCtrlRight{0x74, 0},
-    kF1{0x3B, 0}, kF5{0x3F, 0};
+    kIns{0x52, 0}, kDel{0x53, 0}, kPgUp{0x49, 0}, kPgDn{0x51, 0}, kCtrlRight{0x74, 0}, kF1{0x3B, 0},
+    kF5{0x3F, 0};
 
 class EditorTest : public MaskTest {
  public:
@@ -59,7 +61,7 @@ class EditorTest : public MaskTest {
   void idle() {
     machine.clock().advance_ticks(1);
     elapsed += kTick;
-    if (!machine.keyboard().empty()) return;
+    if (!armed || !machine.keyboard().empty()) return;
     if (!steps.empty() && steps.front().at <= elapsed) {
       Step s = steps.front();
       steps.pop_front();
@@ -73,10 +75,12 @@ class EditorTest : public MaskTest {
   }
 
   void keys(const Keys& list) {
+    armed = true;
     for (const Key& k : list)
       steps.push_back({0, [k](platform::Machine& m) { m.keyboard().push(k); }, true});
   }
   void at(double seconds, std::function<void(platform::Machine&)> act) {
+    armed = true;
     steps.push_back({seconds, std::move(act), false});
   }
 
@@ -102,6 +106,7 @@ class EditorTest : public MaskTest {
     at(when, [](platform::Machine& m) { m.mouse().set_buttons(0); });
   }
 
+  bool armed = false;  // the steps have begun; the input ends only after them
   int beeps = 0;
   double elapsed = 0;
   std::deque<Step> steps;

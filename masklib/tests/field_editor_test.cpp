@@ -38,8 +38,8 @@ class FieldEditorTest : public EditorTest {
     keys(k);
     std::string out;
     edit_mask_field(ctx, cursor_column, 10, out, start, int32_t(start.size()), 5);
-    return {out, ctx.editor.cursor, ctx.editor.exit_class, beeps, ctx.screen.hotkey,
-            ctx.screen.input_mode};
+    return {out,   ctx.editor.cursor, ctx.editor.exit_class,
+            beeps, ctx.screen.hotkey, ctx.screen.input_mode};
   }
 };
 
@@ -58,16 +58,16 @@ TEST(FieldEditorKeys, TypedKeysAgainstTextCursorAndExit) {
        "AXCDE", 3, 0, 0},
       {"last position stores and beeps", true, "ABCDE", 10, Keys{kEnd} + typed("Z") + kEnter,
        "ABCDZ", 5, 0, 1},
-      {"typing past the end overwrites the last", true, "AB", 10, typed("XYZ") + kEnter, "XZ", 2,
-       0, 2},
+      {"typing past the end overwrites the last", true, "AB", 10, typed("XYZ") + kEnter, "XZ", 2, 0,
+       2},
       {"left at the first position", true, "ABCDE", 10, Keys{kLeft}, "ABCDE", 1, 2, 0},
       {"right at the last position", true, "ABCDE", 14, Keys{kRight}, "ABCDE", 5, 4, 0},
-      {"home and end", true, "ABCDE", 12, Keys{kHome, kDel, kEnd} + typed("Z") + kEnter, "BCDEZ",
-       5, 0, 1},
+      {"home and end", true, "ABCDE", 12, Keys{kHome, kDel, kEnd} + typed("Z") + kEnter, "BCDEZ", 5,
+       0, 1},
       {"delete", true, "ABCDE", 11, Keys{kDel, kEnter}, "ACDE ", 2, 0, 0},
       {"backspace", true, "ABCDE", 12, Keys{kBackspace, kEnter}, "ACDE ", 2, 0, 0},
-      {"backspace at the first position", true, "ABCDE", 10, Keys{kBackspace, kEnter}, "ABCDE",
-       1, 0, 1},
+      {"backspace at the first position", true, "ABCDE", 10, Keys{kBackspace, kEnter}, "ABCDE", 1,
+       0, 1},
       {"insert", true, "ABC  ", 11, Keys{kIns, kEnter}, "A BC ", 2, 0, 0},
       {"insert into a full field", true, "ABCDE", 11, Keys{kIns, kEnter}, "ABCDE", 2, 0, 1},
       {"ctrl+right behind the text", true, "AB  ", 10, Keys{kCtrlRight, kEnter}, "AB  ", 3, 0, 0},
@@ -89,8 +89,8 @@ TEST(FieldEditorKeys, TypedKeysAgainstTextCursorAndExit) {
       {"a letter beeps", false, "  12", 13, typed("x") + kEnter, "  12", 4, 0, 1},
       {"e is a number character", false, "    ", 13, typed("1e3") + kEnter, " 1e3", 5, 0, 0},
       {"plus takes the default", false, "  12", 13, typed("+"), "  12", 4, 999, 0},
-      {"a point in an integer field beeps", false, "  12", 13, typed(".") + kEnter, "  12", 4, 0,
-       1, 0, true},
+      {"a point in an integer field beeps", false, "  12", 13, typed(".") + kEnter, "  12", 4, 0, 1,
+       0, true},
       {"a full number field replaces its last digit", false, "   ", 12, typed("1234") + kEnter,
        "124", 4, 0, 1},
       {"blank right-justifies", false, "12  ", 10, Keys{kRight, kRight} + typed(" ") + kEnter,
@@ -100,7 +100,8 @@ TEST(FieldEditorKeys, TypedKeysAgainstTextCursorAndExit) {
   };
   for (const EditCase& c : cases) {
     Session t;
-    const Edited e = t.edit(c.text_field, c.start, c.cursor_column, c.keys, c.arrow_mode, c.integer);
+    const Edited e =
+        t.edit(c.text_field, c.start, c.cursor_column, c.keys, c.arrow_mode, c.integer);
     EXPECT_EQ(e.text, c.text) << c.name;
     EXPECT_EQ(e.cursor, c.cursor) << c.name;
     EXPECT_EQ(e.exit, c.exit) << c.name;

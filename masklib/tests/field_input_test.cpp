@@ -44,15 +44,15 @@ TEST(FieldInputFormats, AcceptedAndRefusedInput) {
       {"F8.2", 1, typed("-2,5") + kEnter, 0, -2.5f, 0},
       {"F5.1", 7, typed("123456") + kEnter, 3, 7.0f, 2},  // full field, then too wide: refused
       {"I5", 3, typed("42") + kEnter, 0, 42.0f, 0},
-      {"I5", 3, typed("4.") + kEnter, 0, 4.0f, 1},  // the point is refused as it is typed
-      {"I3", 3, typed("1E4") + kEnter, 3, 3.0f, 1},  // 10000 would show as "***"
+      {"I5", 3, typed("4.") + kEnter, 0, 4.0f, 1},            // the point is refused as it is typed
+      {"I3", 3, typed("1E4") + kEnter, 3, 3.0f, 1},           // 10000 would show as "***"
       {"I12", 3, typed("99999999999") + kEnter, 3, 3.0f, 1},  // outside 32 bits
       {"I5", 3, typed("1E2") + kEnter, 0, 100.0f, 0},
       {"E10.3", 1, typed("2.5E6") + kEnter, 0, 2.5e6f, 0},
       {"F8.2", 1, typed("x1") + kEnter, 0, 1.0f, 1},
       {"F8.2", 1, typed("1-") + kEnter, 3, 1.0f, 1},  // does not read as a number
-      {"F8.2", 5, Keys{kTab}, 0, 9.0f, 0},             // the default
-      {"F8.2", 5, Keys{kPgDn}, 1, 5.0f, 0},            // the value passed in
+      {"F8.2", 5, Keys{kTab}, 0, 9.0f, 0},            // the default
+      {"F8.2", 5, Keys{kPgDn}, 1, 5.0f, 0},           // the value passed in
   };
   for (const Case& c : cases) {
     Session t;
@@ -92,9 +92,8 @@ TEST(FieldInputFormats, UnknownFormatsStopTheProgramWithTheirMessage) {
     const char* format;
     const char* message;
   } cases[] = {
-      {"I1234", "*F*NUMEIN: NCH>3"}, {"F20.2", "*F*NUMEIN: NFW>19"},
-      {"G8.2", "NUMEIN: F/I-FMT"},   {"Fx.2", "NUMEIN: F/I-FMT"},
-      {"I", "NUMEIN: F/I-FMT"},      {"F8", "NUMEIN: F/I-FMT"},
+      {"I1234", "*F*NUMEIN: NCH>3"}, {"F20.2", "*F*NUMEIN: NFW>19"}, {"G8.2", "NUMEIN: F/I-FMT"},
+      {"Fx.2", "NUMEIN: F/I-FMT"},   {"I", "NUMEIN: F/I-FMT"},       {"F8", "NUMEIN: F/I-FMT"},
   };
   for (const Case& c : cases) {
     Session t;
@@ -118,8 +117,9 @@ TEST(FieldInputFormats, UnknownFormatsStopTheProgramWithTheirMessage) {
     int32_t exit = 0;
     std::string result;
     EXPECT_THROW(
-        try { ALFEIN(t.ctx, c.column, c.row, c.count, "ABC", "", exit, 2, result); } catch (
-            const RunStop& stop) {
+        try {
+          ALFEIN(t.ctx, c.column, c.row, c.count, "ABC", "", exit, 2, result);
+        } catch (const RunStop& stop) {
           EXPECT_STREQ(stop.what(), c.message);
           throw;
         },
