@@ -121,35 +121,32 @@ std::string chain_batch_text(std::string_view word) {
   return runtime::fixed_text(word, 30) + "\r\n" + runtime::fixed_text("CHAIN.BAT", 30) + "\r\n";
 }
 
+int32_t write_chain_batch(MaskContext& ctx, std::string_view word) {
+  platform::dos::Dos& dos = ctx.machine.dos();
+  ctx.files.close(kChainUnit);
+  const std::string text = chain_batch_text(word);
+  const auto h = dos.create("chain.bat");
+  if (!h.ok()) return h.error;
+  const auto n = dos.write(h.value, text.data(), uint32_t(text.size()));
+  dos.close(h.value);
+  if (!n.ok()) return n.error;
+  return n.value == text.size() ? 0 : int32_t(platform::dos::kDiskFull);
+}
+
 void fatal_end_chain(MaskContext& ctx, std::string_view word) {
   int32_t activity = 2;
   sys_param(ctx, 1, 5, activity);
-  ctx.files.close(kChainUnit);
-  const std::string text = chain_batch_text(word);
-  platform::dos::Dos& dos = ctx.machine.dos();
-  auto write_chain = [&]() -> uint16_t {
-    const auto h = dos.create("chain.bat");
-    if (!h.ok()) return h.error;
-    const auto n = dos.write(h.value, text.data(), uint32_t(text.size()));
-    dos.close(h.value);
-    if (!n.ok()) return n.error;
-    return n.value == text.size() ? 0 : uint16_t(platform::dos::kDiskFull);
-  };
-  const uint16_t error = write_chain();
+  const int32_t error = write_chain_batch(ctx, word);
   if (error != 0) {
     const std::string message = "  fehler beim \x99" "ffnen von \"chain.bat\"    - error= " +
                                 runtime::write_integer(error, 5) + "  ";
     show_message_window(ctx, message, 13);
     // The calling batch file must not run a stale CHAIN.BAT again: one more try, with the
     // old file's read-only bit cleared and the file removed, writing the end of the chain.
+    platform::dos::Dos& dos = ctx.machine.dos();
     dos.set_attributes("chain.bat", 0);
     dos.remove("chain.bat");
-    const std::string end = chain_batch_text("ENDE ");
-    const auto h = dos.create("chain.bat");
-    if (h.ok()) {
-      dos.write(h.value, end.data(), uint32_t(end.size()));
-      dos.close(h.value);
-    }
+    write_chain_batch(ctx, "ENDE ");
   }
   throw ProgramStopped{0};
 }

@@ -52,6 +52,8 @@ void close_unit_keep(MaskContext& ctx, int32_t unit, int32_t& status);
 // 30 characters). Does not return.
 [[noreturn]] void fatal_end_chain(MaskContext& ctx, std::string_view word);
 
+// Writes CHAIN.BAT for word in the current directory; 0 or the DOS error code.
+int32_t write_chain_batch(MaskContext& ctx, std::string_view word);
 // The bytes fatal_end_chain writes for word.
 std::string chain_batch_text(std::string_view word);
 

@@ -4,6 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/shell/program.h"
+#include "runtime/errors.h"
 #include "runtime/formatted.h"
 
 namespace masklib {
@@ -30,6 +31,19 @@ ListDefinitions::ListDefinitions() {
 
 MaskContext::MaskContext(platform::Machine& m) : machine(m), files(m.dos()) {}
 
+namespace {
+
+// A run-time stop: the message goes to the console as the run-time writes its stops, and the
+// chain of programs ends so the calling batch file does not run a stale CHAIN.BAT.
+int end_with_stop(platform::shell::ProgramContext& program, MaskContext& ctx,
+                  const std::string& message) {
+  program.machine.console_write("\r\n" + message + "\r\n");
+  write_chain_batch(ctx, "ENDE ");
+  return 1;
+}
+
+}  // namespace
+
 int run_mask_program(platform::shell::ProgramContext& program,
                      const std::function<int(MaskContext&)>& body) {
   MaskContext ctx(program.machine);
@@ -38,18 +52,11 @@ int run_mask_program(platform::shell::ProgramContext& program,
   } catch (const ProgramStopped& stop) {
     return stop.code;
   } catch (const RunStop& stop) {
-    // The message goes to the console as the run-time writes its stops; the chain of
-    // programs ends so the calling batch file does not run a stale CHAIN.BAT.
-    program.machine.console_write(std::string("\r\n") + stop.what() + "\r\n");
-    const std::string text = chain_batch_text("ENDE ");
-    platform::dos::Dos& dos = program.machine.dos();
-    ctx.files.close(31);
-    const auto h = dos.create("chain.bat");
-    if (h.ok()) {
-      dos.write(h.value, text.data(), uint32_t(text.size()));
-      dos.close(h.value);
-    }
-    return 1;
+    return end_with_stop(program, ctx, stop.what());
+  } catch (const runtime::FormatError& error) {
+    return end_with_stop(program, ctx, error.what());
+  } catch (const runtime::RuntimeError& error) {
+    return end_with_stop(program, ctx, error.what());
   }
 }
 

@@ -148,6 +148,17 @@ int32_t fill_screen_page(MaskContext& ctx) {
   return screen_page_full(ctx, kPageEscaped, kPageEnded);
 }
 
+// Group 0 empties all three groups and selects group 0; group g selects and empties g.
+void select_capture_group(MaskContext& ctx, int32_t value) {
+  if (value == 0) {
+    E(ctx, kCapturedLines) = E(ctx, kCapturedGroup1) = E(ctx, kCapturedGroup2) = 0;
+    E(ctx, kCaptureGroup) = 0;
+  } else {
+    E(ctx, kCaptureGroup) = value;
+    E(ctx, value == 1 ? kCapturedGroup1 : value == 2 ? kCapturedGroup2 : kCapturedLines) = 0;
+  }
+}
+
 // Characters 1..count of text into field (the rest of the field kept, or blanked first).
 void set_text(std::string& field, int32_t count, std::string_view text, bool blank_first) {
   if (blank_first) field.assign(field.size(), ' ');
@@ -359,13 +370,7 @@ void print_page(MaskContext& ctx, int32_t mode, int32_t& value, int32_t& result,
       break;
     case 13:
       E(ctx, kCapturing) = 1;
-      if (value == 0) {
-        E(ctx, kCapturedLines) = E(ctx, kCapturedGroup1) = E(ctx, kCapturedGroup2) = 0;
-        E(ctx, kCaptureGroup) = 0;
-      } else {
-        E(ctx, kCaptureGroup) = value;
-        E(ctx, value == 1 ? kCapturedGroup1 : value == 2 ? kCapturedGroup2 : kCapturedLines) = 0;
-      }
+      select_capture_group(ctx, value);
       record(ctx, 13, value, text);
       break;
     case 14:
@@ -374,13 +379,7 @@ void print_page(MaskContext& ctx, int32_t mode, int32_t& value, int32_t& result,
       record(ctx, 14, value, text);
       break;
     case 15:
-      if (value == 0) {
-        E(ctx, kCapturedLines) = E(ctx, kCapturedGroup1) = E(ctx, kCapturedGroup2) = 0;
-        E(ctx, kCaptureGroup) = 0;
-      } else {
-        E(ctx, kCaptureGroup) = value;
-        E(ctx, value == 1 ? kCapturedGroup1 : value == 2 ? kCapturedGroup2 : kCapturedLines) = 0;
-      }
+      select_capture_group(ctx, value);
       record(ctx, 15, value, text);
       break;
     case 16:

@@ -312,8 +312,12 @@ void program_start(MaskContext& ctx, const ProgramStartArgs& a) {
   e[2] = e[3] = 0;
 }
 
-void program_end(MaskContext& ctx) {
+void user_end_hook(MaskContext& ctx) {
   if (ctx.end_hook) ctx.end_hook(ctx);
+}
+
+void program_end(MaskContext& ctx) {
+  user_end_hook(ctx);
   ScreenSettings& s = ctx.screen;
   if (s.key_line_state == -2)
     s.key_line_state = 0;

@@ -27,6 +27,9 @@ struct ProgramStartArgs {
 
 void program_start(MaskContext& ctx, const ProgramStartArgs& args);
 void program_end(MaskContext& ctx);
+// The program's end hook (MaskContext::end_hook), empty unless the program set one; the first
+// step of program_end.
+void user_end_hook(MaskContext& ctx);
 
 // Reads BCONF from the current directory: screen limits (line 3), colour table (19), pointer
 // device (20), pointer position (32); exchanges the background colour, starts the pointer

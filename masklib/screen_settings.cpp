@@ -31,6 +31,32 @@ int32_t pointer_device_to_config(PointerDevice device) {
   }
 }
 
+int16_t pointer_device_to_menu(PointerDevice device) {
+  switch (device) {
+    case PointerDevice::TabletText:
+      return 1;
+    case PointerDevice::Mouse:
+      return 2;
+    case PointerDevice::TabletBinary:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+PointerDevice pointer_device_from_menu(int16_t number) {
+  switch (number) {
+    case 1:
+      return PointerDevice::TabletText;
+    case 2:
+      return PointerDevice::Mouse;
+    case 3:
+      return PointerDevice::TabletBinary;
+    default:
+      return PointerDevice::None;
+  }
+}
+
 int32_t ScreenSettings::entry(int32_t n) const {
   if (n >= 1 && n <= 19) return colour[size_t(n)];
   switch (n) {

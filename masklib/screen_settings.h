@@ -20,6 +20,12 @@ bool pointer_device_from_config(int32_t number, PointerDevice& device);
 // for a mouse").
 int32_t pointer_device_to_config(PointerDevice device);
 
+// The menu programs' pointer word counts 0 none, 1 tablet (text protocol), 2 mouse, 3 tablet
+// (binary protocol): the conversions for a value that crosses to or from them (sign-extended
+// 16-bit there).
+int16_t pointer_device_to_menu(PointerDevice device);
+PointerDevice pointer_device_from_menu(int16_t number);
+
 struct ScreenSettings {
   static constexpr int32_t kEntries = 60;
 

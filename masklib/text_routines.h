@@ -10,6 +10,7 @@ namespace masklib {
 // Position (1..n) of the last non-blank character among the first n; 1 when all are blank
 // and for n <= 0.
 int32_t len_trim(int32_t n, std::string_view text);
+inline int32_t len_trim_text(int32_t n, std::string_view text) { return len_trim(n, text); }
 // The same for '.' instead of the blank.
 int32_t len_trim_points(int32_t n, std::string_view text);
 // Characters before the first one below code 32 among the first n; n when there is none

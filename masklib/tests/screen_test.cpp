@@ -68,6 +68,11 @@ TEST(PointerDevice, ConfigNumbersConvertBothWays) {
     }
   }
   EXPECT_EQ(pointer_device_to_config(PointerDevice::Mouse), 0);
+  for (PointerDevice d : {PointerDevice::None, PointerDevice::Mouse, PointerDevice::TabletText,
+                          PointerDevice::TabletBinary})
+    EXPECT_EQ(pointer_device_from_menu(pointer_device_to_menu(d)), d);
+  EXPECT_EQ(pointer_device_to_menu(PointerDevice::Mouse), 2);
+  EXPECT_EQ(pointer_device_to_menu(PointerDevice::TabletText), 1);
 }
 
 TEST_F(MaskTest, FieldsShowTheirTextsAndTheTwoCellFieldShiftsItsLetter) {
