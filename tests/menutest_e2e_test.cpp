@@ -89,4 +89,23 @@ TEST_F(MenutestRun, MissingInstallationStatusEndsWithTheRuntimeMessage) {
   EXPECT_FALSE(std::filesystem::exists(c / "KORVINE/CHAIN.BAT"));
 }
 
+// As a person runs it: a mouse (the launcher's default), the item clicked.
+TEST_F(MenutestRun, ClickOnAnItemWithTheMouse) {
+  tmp.write("keys",
+            "expect \"H A U P T M E N U E\"\n"
+            "click left 300 118\n"
+            "expect \"NEUE POSITION\"\n"
+            "type DECKE\nkey Enter\n"
+            "expect \"H A U P T M E N U E\"\n"
+            "mouse 100 60\n"
+            "key Esc\n");
+  const testsupport::Outcome out = testsupport::run_program(
+      KORVINE_PC_TEST, {"--drive", "C=" + c.string(), "--cd", "C", "--dir", "C=\\KORVINE", "--keys",
+                        (tmp.path() / "keys").string(), "MENUTEST"});
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  EXPECT_EQ(project("POSITN").substr(0, 30), projshell::testing::directory_entry("DECKE", "F.078"));
+  const std::string bconf = slurp(c / "KORVINE/BCONF");
+  EXPECT_NE(bconf.find("\r\n 100 60\r\n"), std::string::npos) << "the pointer where it was left";
+}
+
 }  // namespace
