@@ -13,15 +13,9 @@
 #include "installer/steps.h"
 #include "platform/host/headless.h"
 #include "platform/host/stop.h"
-#include "platform/shell/pkunzip.h"
 #include "runtime/errors.h"
 
-namespace {
-
-struct BudgetSpent {};
 constexpr int kBudget = 300;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input = fuzz::as_text(data, size);
@@ -32,18 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::Scratch scratch;
   platform::Machine& m = scratch.machine();
-  m.programs().add("PKUNZIP", platform::shell::pkunzip_main);
-  m.dos().devices().console_read = [] { return -1; };
-  m.dos().set_free_space_override('C', 4 << 20);
-  int lines = 0;
-  m.set_command_log([&lines](std::string_view) {
-    if (++lines > kBudget) throw BudgetSpent{};
-  });
+  scratch.run_programs(kBudget);
   scratch.write("KORVINE/D1.DIS", parts[1]);
   scratch.write("KORVINE/DISK1/HD", parts[2]);
   scratch.write("KORVINE/DISK2/HD", parts[3]);
   scratch.write("KORVINE/DISK2/A.TXT", "eins\r\n");
-  scratch.write("PKUNZIP.EXE", "KORVINE-PC PROGRAM PKUNZIP\r\n");
   m.bios().set_mode(0x10);
 
   installer::Installer in(m);
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::host::HeadlessRunner no_keys(m, {});
   try {
     installer::install_loop(in);
-  } catch (const BudgetSpent&) {
+  } catch (const fuzz::BudgetSpent&) {
   } catch (const platform::host::RunStopped&) {
   } catch (const runtime::RuntimeError&) {
   } catch (const installer::ToModuleScreen&) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <set>
 
+#include "platform/shell/pkunzip.h"
+
 namespace fuzz {
 
 namespace fs = std::filesystem;
@@ -21,10 +23,12 @@ std::string read_file(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The unpacker's PKUZnnnn.TMP and any other .TMP file: the harnesses skip this check for an
+// input that names such a file itself.
 bool is_temporary(const std::string& name) {
   std::string upper = name;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper.size() == 12 && upper.rfind("PKUZ", 0) == 0 && upper.ends_with(".TMP");
+  return upper.ends_with(".TMP");
 }
 
 }  // namespace
@@ -54,6 +58,17 @@ Scratch::~Scratch() {
        it.increment(ec))
     fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(root_, ec);
+}
+
+void Scratch::run_programs(int budget) {
+  platform::Machine& m = *machine_;
+  m.programs().add("PKUNZIP", platform::shell::pkunzip_main);
+  write("PKUNZIP.EXE", "KORVINE-PC PROGRAM PKUNZIP\r\n");
+  m.dos().devices().console_read = [] { return -1; };
+  m.dos().set_free_space_override('C', 4 << 20);
+  m.set_command_log([budget, lines = 0](std::string_view) mutable {
+    if (++lines > budget) throw BudgetSpent{};
+  });
 }
 
 void Scratch::write(std::string_view rel, std::string_view bytes) const {

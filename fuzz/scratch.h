@@ -23,16 +23,23 @@ class Scratch {
 
   platform::Machine& machine() { return *machine_; }
   const std::filesystem::path& drive() const { return drive_; }
+  // Readies the machine for inputs that run programs: PKUNZIP registered (with its stub
+  // C:\PKUNZIP.EXE), no keyboard input, 4 MB of free space (a loop that doubles a file ends
+  // there), and at most `budget` command lines, after which BudgetSpent is thrown out of the
+  // command log.
+  void run_programs(int budget);
   // Writes a host file below the drive (folders made as needed).
   void write(std::string_view rel, std::string_view bytes) const;
   // Aborts when anything beside the drive was created or changed, or, with `temporaries`,
-  // when an unpacker or copy temporary is left in the drive.
+  // when a temporary (a .TMP file) is left in the drive.
   void check(bool temporaries = true) const;
 
  private:
   std::filesystem::path root_, drive_, outside_;
   std::unique_ptr<platform::Machine> machine_;
 };
+
+struct BudgetSpent {};
 
 // The input as text.
 inline std::string_view as_text(const uint8_t* data, size_t size) {

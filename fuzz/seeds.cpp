@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/windows/group_file.h"
+#include "platform/windows/tests/win_fixture.h"
 
 namespace {
 
@@ -22,44 +23,6 @@ struct Seed {
 
 std::string nul() {
   return std::string(1, '\0');
-}
-
-void put16(std::string& s, uint16_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8);
-}
-void put32(std::string& s, uint32_t v) {
-  put16(s, static_cast<uint16_t>(v & 0xFFFF));
-  put16(s, static_cast<uint16_t>(v >> 16));
-}
-
-// An icon file with one 32 x 32 image of `bits` bits per pixel, a diagonal pattern.
-std::string icon_file(int bits) {
-  const size_t xor_stride = (32u * static_cast<size_t>(bits) + 31) / 32 * 4;
-  std::string image;
-  put32(image, 40);
-  put32(image, 32);
-  put32(image, 64);
-  put16(image, 1);
-  put16(image, static_cast<uint16_t>(bits));
-  for (int k = 0; k < 6; ++k) put32(image, 0);
-  for (uint32_t c = 0; c < (1u << bits); ++c) put32(image, c * 0x010101u);
-  for (int row = 0; row < 32; ++row)
-    for (size_t b = 0; b < xor_stride; ++b) image += static_cast<char>((row + b) * 37);
-  for (int row = 0; row < 32; ++row) put32(image, row % 3 ? 0 : 0xFFFF0000u);
-  std::string ico;
-  put16(ico, 0);
-  put16(ico, 1);
-  put16(ico, 1);
-  ico += '\x20';
-  ico += '\x20';
-  ico += static_cast<char>(bits >= 8 ? 0 : 1 << bits);
-  ico += '\0';
-  put16(ico, 1);
-  put16(ico, static_cast<uint16_t>(bits));
-  put32(ico, static_cast<uint32_t>(image.size()));
-  put32(ico, 22);
-  return ico + image;
 }
 
 std::string group_file() {
@@ -108,18 +71,6 @@ std::string zip_archive(const std::vector<std::tuple<std::string, std::string, b
 }
 
 std::vector<Seed> seeds() {
-  const std::string szdd_head = std::string("SZDD\x88\xf0\x27\x33", 8) + "A";
-  std::string szdd_plain = szdd_head;
-  put32(szdd_plain, 8);
-  szdd_plain +=
-      "\xff"
-      "ABCDEFGH";
-  std::string szdd_repeat = szdd_head;
-  put32(szdd_repeat, 9);
-  szdd_repeat += std::string(
-      "\x07"
-      "ABC\xf0\xf3",
-      6);  // three letters, then six copied
   return {
       {"key_script", "steps",
        "# a comment\ntype \"C:\\\\KORVINE\" # then keys\nkey Enter\nkey Alt+F4\nkey Ctrl+Shift+x\n"
@@ -130,8 +81,8 @@ std::vector<Seed> seeds() {
        "Korvine\nPfad\n[korvine]\r\nPfad = C:\\KORVINE \r\n[Andere]\r\nPfad=X\r\n"},
       {"profile", "missing", "Fehlt\nNichts\n; comment\r\n[Fehlt\r\nNichts\r\n=leer\r\n"},
       {"lzexpand", "plain", "nur ein Text\r\n"},
-      {"lzexpand", "szdd", szdd_plain},
-      {"lzexpand", "szdd-repeat", szdd_repeat},
+      {"lzexpand", "szdd", wintest::szdd_compress("ABCDEFGH")},
+      {"lzexpand", "szdd-repeat", wintest::szdd_compress("ABCABCABCABC und ABCABC")},
       {"interpreter", "files",
        "ECHO hallo > A.TXT" + nul() +
            "@ECHO OFF\r\nMD NEU\r\nCOPY SUB\\A.TXT NEU\\B.TXT\r\nCOPY NEU\\B.TXT+SUB\\A.TXT "
@@ -141,7 +92,7 @@ std::vector<Seed> seeds() {
       {"interpreter", "control",
        "SET X=1" + nul() +
            "@ECHO OFF\r\nIF \"%1\"==\"eins\" GOTO weiter\r\nECHO nie\r\n:weiter\r\n"
-           "IF EXIST SUB\\A.TXT ECHO da %2 %X% %PATH%\r\nIF NOT ERRORLEVEL 1 SET Y=%1-\r\n"
+           "IF EXIST SUB\\A.TXT ECHO da %2 %X% %PATH%\r\nIF NOT ERRORLEVEL 1 SET Y=%1%1\r\n"
            "SHIFT\r\nCALL FUZZ.BAT %Y%\r\nPAUSE\r\nPKUNZIP -o A.ZIP OUT\\\r\nC:\r\nVER\r\n"},
       {"pkunzip", "tree",
        zip_archive({{"readme.txt", "hallo\r\n", true},
@@ -172,9 +123,11 @@ std::vector<Seed> seeds() {
            std::string(400, 'P') + nul() + std::string(600, 'E') + nul() +
            "3\r\n0\r\n0\r\n0\r\n7\r\n"},
       {"group_file", "group",
-       group_file() + nul() + icon_file(4) + nul() +
+       group_file() + nul() + wintest::make_ico(32, 32, 4, wintest::pattern_rule()) + nul() +
            "[Groups]\r\nGroup1=C:\\WINDOWS\\FUZZ.GRP\r\n"},
-      {"group_file", "mono", nul() + icon_file(1) + nul() + "[Settings]\r\nWindow=1 2 3 4\r\n"},
+      {"group_file", "mono",
+       nul() + wintest::make_ico(32, 32, 1, wintest::pattern_rule()) + nul() +
+           "[Settings]\r\nWindow=1 2 3 4\r\n"},
   };
 }
 
