@@ -319,4 +319,17 @@ TEST_F(PkunzipTest, Utf8NamesCp437CannotHoldAreRefusedAndShownReadably) {
   }
 }
 
+TEST_F(PkunzipTest, AnArchiveThatReplacesItselfIsReadToTheEnd) {
+  // The archive is read while it is extracted: an entry of its own name replaces it on the
+  // drive, and the entries after it still come from the archive being read.
+  std::string later(50000, 'L');
+  for (size_t i = 0; i < later.size(); i += 5) later[i] = static_cast<char>('a' + i % 26);
+  make_zip(c_ / "ARC.ZIP", {{"arc.zip", "replaced"}, {"later.txt", later}});
+
+  EXPECT_EQ(run("-o ARC"), 0) << console_;
+
+  EXPECT_EQ(read_host(c_ / "ARC.ZIP"), "replaced");
+  EXPECT_EQ(read_host(c_ / "LATER.TXT"), later);
+}
+
 }  // namespace
