@@ -12,6 +12,7 @@
 #include "masklib/input_wait.h"
 #include "masklib/key_line.h"
 #include "masklib/list_scroll_bars.h"
+#include "masklib/list_scrolling.h"
 #include "masklib/text_routines.h"
 #include "runtime/formatted.h"
 
@@ -461,7 +462,7 @@ bool move_choice_cursor(MaskContext& ctx, int32_t step, std::string& text, int32
     const bool at_top = r.current == 1 && step < 0 && r.first_visible > 1;
     const bool at_bottom = r.current == count && step > 0 && r.first_visible + count - 1 < r.total;
     if (at_top || at_bottom) {
-      if (ctx.work.hooks.choose_from_list) ctx.work.hooks.choose_from_list(ctx, 1, text, length);
+      choose_from_list(ctx, 1, text, length);
       return false;
     }
   }
@@ -502,10 +503,8 @@ ListEvent list_pointer_event(MaskContext& ctx, int32_t button, bool new_press, b
     if (r.scroll == 1 && ((index == 1 && r.first_visible > 1) ||
                           (index == count && r.first_visible + count - 1 < r.total))) {
       std::string none(1, ' ');
-      if (ctx.work.hooks.choose_from_list) {
-        ctx.work.hooks.choose_from_list(ctx, 1, none, 1);
-        return ListEvent::EndWait;
-      }
+      choose_from_list(ctx, 1, none, 1);
+      if (r.list_action != 0) return ListEvent::EndWait;
     }
     if (enter) {
       int32_t below = 0;

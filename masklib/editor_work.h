@@ -2,7 +2,7 @@
 // with, the copy buffer of the pointer's copy and paste, the press state of the pointer
 // between polls, the confirm dialog's block, and the hooks through which the editor reaches
 // the routines that other parts of the library fill in (help window, program information,
-// value take-over, scrolling a choice list).
+// value take-over).
 #pragma once
 
 #include <cstdint>
@@ -66,8 +66,7 @@ struct ConfirmBlock {
 };
 
 // Routines of other parts of the library that the editor calls. An empty hook answers as
-// "nothing there": no help text, no information window, no scrolling; the value take-over
-// only beeps.
+// "nothing there": no help text, no information window; the value take-over only beeps.
 struct EditorHooks {
   // The help window of the field being edited.
   std::function<void(MaskContext&)> show_field_help;
@@ -75,10 +74,6 @@ struct EditorHooks {
   std::function<void(MaskContext&, const std::string&)> show_program_information;
   // The value take-over picker: edit text, length, result.
   std::function<void(MaskContext&, std::string&, int32_t, int32_t&)> pick_takeover_value;
-  // Moves the shown part of a scrolling choice list: step, edit text, length.
-  std::function<void(MaskContext&, int32_t, std::string&, int32_t)> choose_from_list;
-  // The drag mark on a list's knob.
-  std::function<void(MaskContext&, int32_t)> mark_list_cell;
 };
 
 // The editor's working words across one field and across fields.
@@ -95,6 +90,8 @@ struct EditorWork {
   // The field's value on entry, then the picked entry's value (number fields) or number
   // (text fields).
   float picked_value = 0;
+  float field_value = 0;  // the number field's value on entry
+  int32_t move_step = 0;  // items the last move of a scrolling list covered
 };
 
 }  // namespace masklib

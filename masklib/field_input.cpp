@@ -129,6 +129,7 @@ void NUMEIN(MaskContext& ctx, int32_t column, int32_t row, int32_t format_length
   ChoiceTexts& t = ctx.choices;
   e.text_field = 0;
   ctx.work.picked_value = value;
+  ctx.work.field_value = value;
   apply_list_kind_rule(r);
   const NumberFormat nf = parse_number_format(padded(format, std::max(format_length, 1)));
   e.integer_field = nf.kind == 'I' ? 1 : 0;

@@ -13,6 +13,7 @@
 #include "masklib/field_drawing.h"
 #include "masklib/input_wait.h"
 #include "masklib/key_line.h"
+#include "masklib/list_scrolling.h"
 #include "platform/machine.h"
 
 namespace masklib {
@@ -99,6 +100,17 @@ bool key_line_click(MaskContext& ctx, int32_t& key) {
   return true;
 }
 
+// A press on a scrolling list's bar, or the button held there (the arrows repeat).
+bool new_or_held_on_bar(const MaskContext& ctx, int32_t code, int32_t previous) {
+  const MaskFieldRequest& r = ctx.request;
+  if (r.scroll != 1) return false;
+  const int32_t bar = r.list_column + r.entry_width;
+  const ScreenSettings& s = ctx.screen;
+  (void)code, (void)previous;
+  return s.pointer_column >= bar && s.pointer_column <= bar + 2 && s.pointer_row >= r.list_row &&
+         s.pointer_row <= r.list_row + r.entry_count - 1;
+}
+
 }  // namespace
 
 float seconds_of_day(MaskContext& ctx) {
@@ -137,10 +149,15 @@ void update_pointer_position(MaskContext& ctx, int32_t x, int32_t y) {
     clamp_pointer(s);
     return;
   }
-  if (s.pointer_device == PointerDevice::None || list_drag(ctx)) return;
-  // Tablet units 2420-3420 cover the screen; the tablet's y axis points up.
+  if (s.pointer_device == PointerDevice::None) return;
+  // Tablet units 2420-3420 cover the screen; the tablet's y axis points up. During a list
+  // drag only the height follows the pen, as with the mouse.
   const int32_t px = int32_t(double(x - 2420) * s.x_max / 1000.0);
   const int32_t py = int32_t(s.y_max - double(y - 2420) * s.y_max / 1000.0);
+  if (list_drag(ctx)) {
+    s.pointer_y = std::clamp(py, s.y_min, std::max(s.y_min, s.y_max));
+    return;
+  }
   if (s.snap_flag == 1) {
     if (std::abs(px - s.snap_tablet_x) < 5 && std::abs(py - s.snap_tablet_y) < 5) {
       s.pointer_x = s.snap_x;
@@ -281,6 +298,11 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
     }
   }
   for (;;) {
+    // The second step of a move of the list: the entries that came into view.
+    if (r.list_action == 1 || r.list_action == 2) {
+      choose_from_list(ctx, 0, text, length);
+      if (r.list_action != 0) return;
+    }
     int16_t waiting = 0;
     devices::key_available(m, waiting);
     const bool moved = s.pointer_x != s.drawn_x || s.pointer_y != s.drawn_y;
@@ -315,7 +337,7 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
       s.button_held = 0;
       if (list_drag(ctx)) {
         r.drag_mode = 0;
-        if (ctx.work.hooks.mark_list_cell) ctx.work.hooks.mark_list_cell(ctx, 2);
+        mark_list_cell(ctx, 2);
         s.pointer_y = s.drag_top + std::abs(s.drag_bottom - s.drag_top) / 2;
       }
     }
@@ -335,9 +357,9 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
       }
     }
     if (list_drag(ctx)) {
-      if (s.pointer_y != s.drawn_y && ctx.work.hooks.choose_from_list) {
+      if (s.pointer_y != s.drawn_y) {
         const int32_t rows = std::min(std::abs(s.pointer_y - s.drawn_y), r.entry_count);
-        ctx.work.hooks.choose_from_list(ctx, s.pointer_y > s.drawn_y ? rows : -rows, text, length);
+        choose_from_list(ctx, s.pointer_y > s.drawn_y ? rows : -rows, text, length);
       }
       s.drawn_y = s.pointer_y;
       if (r.list_action != 0) return;
@@ -345,8 +367,8 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
     }
     s.drawn_x = s.pointer_x;
     s.drawn_y = s.pointer_y;
-    if ((code == 1 && r.scroll == 1) || r.list_action != 0) {
-      if (ctx.work.hooks.choose_from_list) ctx.work.hooks.choose_from_list(ctx, 0, text, length);
+    if ((code == 1 && new_or_held_on_bar(ctx, code, previous)) || r.list_action != 0) {
+      choose_from_list(ctx, 0, text, length);
       if (list_drag(ctx)) continue;
       if (r.list_action != 0) return;
     }
