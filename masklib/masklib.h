@@ -10,10 +10,13 @@
 //   parameters.h       the numbered parameters in BCONF, run_with_param_file
 //   text_routines.h    len_trim and the other small text routines
 //   print_header_file.h  the print header file
+//   mask_files.h       load_mask, get_mask_value, get_mask_line
+//   print_output.h     print_line, print_page
+//   field_input.h, input_events.h, field_editor.h, choice_lists.h  the field input
 //
-// Still simple stand-ins until the field editor is there: wait_input_event reads keys and
-// pointer presses only (no key-line clicks, copy or paste gestures); read_pointer_once is the
-// plain device read without the press states of the editor's pointer handling.
+// Still stand-ins: a mask's table-window block (kind 6) draws only through
+// MaskContext::table_rows, which the selection-table dialog installs; the end-of-page prompt of
+// screen print pages reads one key in place of the table dialog's row input.
 #pragma once
 
 #include "masklib/dos_services.h"
@@ -21,8 +24,10 @@
 #include "masklib/input_wait.h"
 #include "masklib/key_line.h"
 #include "masklib/mask_context.h"
+#include "masklib/mask_files.h"
 #include "masklib/parameters.h"
 #include "masklib/print_header_file.h"
+#include "masklib/print_output.h"
 #include "masklib/program_start.h"
 #include "masklib/text_routines.h"
 #include "masklib/windows.h"
