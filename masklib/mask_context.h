@@ -34,6 +34,19 @@ struct MaskLoaderState {
   MaskLoaderState() { buffer.fill(std::string(80, ' ')); }
 };
 
+// The selection table's geometry (filled by show_table_rows) and its rows.
+struct TableState {
+  int32_t line_count = 0;
+  int32_t visible_rows = 0;
+  int32_t thumb_row = 0;
+  int32_t bar_column = 0;
+  int32_t base_row = 0;
+  int32_t bar_top = 0;
+  int32_t bar_bottom = 0;
+  int32_t text_column = 0;
+  int32_t text_width = 0;
+};
+
 struct MaskContext {
   explicit MaskContext(platform::Machine& machine);
   MaskContext(const MaskContext&) = delete;
@@ -65,9 +78,7 @@ struct MaskContext {
   // The program's own end hook, run first by program_end (empty unless a program sets it).
   std::function<void(MaskContext&)> end_hook;
 
-  // Draws the table window of a mask's kind-6 block (the selection-table dialog installs it;
-  // without it such a block draws nothing).
-  std::function<void(MaskContext&, int32_t flag)> table_rows;
+  TableState table;
 
   runtime::UnitTable files;
 

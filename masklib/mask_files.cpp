@@ -6,6 +6,7 @@
 #include "masklib/field_drawing.h"
 #include "masklib/input_wait.h"
 #include "masklib/parameters.h"
+#include "masklib/table_window.h"
 #include "masklib/text_routines.h"
 #include "masklib/windows.h"
 #include "runtime/formatted.h"
@@ -108,7 +109,7 @@ void act_on_block(MaskContext& ctx, int32_t kind, const std::array<int32_t, 16>&
       break;
     }
     case 6:
-      if (ctx.table_rows) ctx.table_rows(ctx, 0);
+      show_table_rows(ctx, 0);
       break;
     default:
       break;

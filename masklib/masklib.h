@@ -12,11 +12,11 @@
 //   print_header_file.h  the print header file
 //   mask_files.h       load_mask, get_mask_value, get_mask_line
 //   print_output.h     print_line, print_page
+//   table_window.h     show_table_rows, draw_title_box (the selection table's window)
 //   field_input.h, input_events.h, field_editor.h, choice_lists.h  the field input
 //
-// Still stand-ins: a mask's table-window block (kind 6) draws only through
-// MaskContext::table_rows, which the selection-table dialog installs; the end-of-page prompt of
-// screen print pages reads one key in place of the table dialog's row input.
+// Still a stand-in: the end-of-page prompt of screen print pages reads one key in place of the
+// selection table's row input.
 #pragma once
 
 #include "masklib/dos_services.h"
@@ -28,6 +28,7 @@
 #include "masklib/parameters.h"
 #include "masklib/print_header_file.h"
 #include "masklib/print_output.h"
+#include "masklib/table_window.h"
 #include "masklib/program_start.h"
 #include "masklib/text_routines.h"
 #include "masklib/windows.h"

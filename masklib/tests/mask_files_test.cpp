@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "masklib/program_start.h"
+#include "masklib/table_window.h"
 #include "masklib/tests/mask_fixture.h"
 
 namespace masklib {
@@ -54,9 +55,6 @@ const char* const kMaskFile =
     "    9\r\n"
     " 20 1 1 20\r\n"
     "NICHT GEZEIGT\r\n"
-    "X\r\n"
-    "    6\r\n"
-    " 0 0 0\r\n"
     "#\r\n"
     "    4\r\n";
 
@@ -72,8 +70,6 @@ class MaskFilesTest : public MaskTest {
 
 TEST_F(MaskFilesTest, EveryBlockKindIsDrawnOrKept) {
   dir.write("TEST.MSK", kMaskFile);
-  int table_calls = 0;
-  ctx.table_rows = [&](MaskContext&, int32_t flag) { table_calls += flag == 0; };
   load_mask(ctx, "TEST    .MSK", 1);
   snapshot("mask_every_block");
 
@@ -100,7 +96,6 @@ TEST_F(MaskFilesTest, EveryBlockKindIsDrawnOrKept) {
   // Kind 3: the window went into line 5 of BCONF, then the command ran.
   EXPECT_NE(dir.read("BCONF").find("\r\n4 -10 -64 3 10 11\r\n"), std::string::npos);
   EXPECT_NE(std::find(log.begin(), log.end(), "ECHO HALLO"), log.end());
-  EXPECT_EQ(table_calls, 1);
   EXPECT_FALSE(ctx.files.is_open(31));
 }
 
@@ -151,6 +146,31 @@ TEST_F(MaskFilesTest, TheMessageWindowShowsTheTextWhileItWaits) {
   machine.set_idle_handler(nullptr);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown[14].substr(12, 56), mask_not_found_text("TEST    .MSK", 3));
+}
+
+TEST_F(MaskFilesTest, TheTableWindowBlockDrawsTheWindowOfTheMarkedBlock) {
+  // A block of an unknown kind marked "*" describes the table: rows from 4, column 10, two
+  // header lines (the first is the title), width 40, 8 rows raised and lowered, title box at
+  // offset 3 with 6 characters; the kind-6 block draws it.
+  dir.write("TEST.MSK",
+            "#\r\n    1\r\n    7*\r\n 4 10 2 40 1108 3 6 0\r\n TITEL\r\nSPALTE A  SPALTE B\r\n"
+            "X\r\n    6\r\n 0\r\n#\r\n");
+  load_mask(ctx, "TEST    .MSK", 1);
+  snapshot("mask_table_window");
+  EXPECT_EQ(get_mask_value(ctx, 5), 8);  // the additions are taken out
+  const TableState& t = ctx.table;
+  EXPECT_EQ(std::vector<int32_t>({t.visible_rows, t.bar_column, t.base_row, t.bar_top,
+                                  t.bar_bottom, t.text_column, t.text_width}),
+            std::vector<int32_t>({8, 48, 7, 3, 17, 12, 35}));
+  EXPECT_EQ(cells(6, 11, 28), "SPALTE A  SPALTE B");
+  // The scroll bar: arrows at the bar's top and bottom rows, the thumb below the top arrow.
+  EXPECT_EQ(cells(3, 48, 48), "\x18");
+  EXPECT_EQ(cells(17, 48, 48), "\x19");
+  EXPECT_EQ(cells(4, 48, 48), "\xfe");
+  // A second table window of the same mask no longer raises or lowers the frame.
+  show_table_rows(ctx, -1);
+  EXPECT_EQ(ctx.table.bar_top, 4);
+  EXPECT_EQ(ctx.table.bar_bottom, 16);
 }
 
 TEST_F(MaskFilesTest, ABlockOfThirtyLinesReadsTwentyFour) {
