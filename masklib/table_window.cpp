@@ -2,6 +2,7 @@
 
 #include "masklib/field_drawing.h"
 #include "masklib/list_scroll_bars.h"
+#include "masklib/list_scrolling.h"
 #include "masklib/windows.h"
 
 namespace masklib {

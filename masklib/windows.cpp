@@ -1,7 +1,6 @@
 #include "masklib/windows.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "devices/graphics.h"
 #include "masklib/field_drawing.h"
@@ -55,32 +54,6 @@ void draw_cell_box(MaskContext& ctx, int32_t row1, int32_t column1, int32_t row2
     devices::fill_rect(ctx.gfx(), int16_t(x1), int16_t(y1), int16_t(x2), int16_t(y2),
                        int16_t(s.real_colour(colour)));
   }
-}
-
-void move_cell_block(MaskContext& ctx, int32_t mode, int32_t row, int32_t column, int32_t height,
-                     int32_t width, int32_t row_offset, int32_t column_offset) {
-  hide_pointer(ctx);
-  const devices::GraphicsContext g = ctx.gfx();
-  const ScreenSettings& s = ctx.screen;
-  if (mode <= 1) {
-    draw_frame_lines(ctx, s.x_min, s.y_min, s.x_max, 1, 2, 4);
-    devices::scroll_screen_rows(g, int16_t(mode));
-    return;
-  }
-  int32_t sx, r, sy, b, tx, ty, ex, ey;
-  cell_to_pixel(ctx, column, 1, sx, r, row, sy, b);
-  cell_to_pixel(ctx, column + column_offset, 1, tx, r, row + row_offset, ty, b);
-  cell_to_pixel(ctx, column + width, 1, ex, r, row + height, ey, b);
-  const int32_t w = std::abs(ex - sx), h = std::abs(ey - sy);
-  if (mode == 2 && column_offset == 0) {
-    devices::move_screen_rows(g, int16_t(column - 1), int16_t(sy), int16_t(ty), int16_t(width),
-                              int16_t(h));
-    return;
-  }
-  if (mode == 3) ty += 7;
-  const int16_t replace = 0;
-  devices::copy_screen_rect(g, int16_t(sx), int16_t(sy), int16_t(tx), int16_t(ty), int16_t(w),
-                            int16_t(h), replace);
 }
 
 void draw_screen_border(MaskContext& ctx) {

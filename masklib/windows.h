@@ -20,11 +20,6 @@ void draw_window_frame(MaskContext& ctx, int32_t row, int32_t column, int32_t he
 void draw_cell_box(MaskContext& ctx, int32_t row1, int32_t column1, int32_t row2,
                    int32_t column2, int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2,
                    int32_t colour, int32_t mode);
-// Moves a block of cells: modes 0 and 1 scroll text rows 1-24 up or down by one row; mode 2
-// and above copy the block (height x width cells) to the cell row offset / column offset away,
-// mode 3 also 7 pixels lower. The cells the block leaves keep their pixels.
-void move_cell_block(MaskContext& ctx, int32_t mode, int32_t row, int32_t column, int32_t height,
-                     int32_t width, int32_t row_offset, int32_t column_offset);
 // Outlines of the screen limits and one pixel inside them, colour number 3.
 void draw_screen_border(MaskContext& ctx);
 
