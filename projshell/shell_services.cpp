@@ -114,7 +114,9 @@ screenui::ShellOutcome Shell::shell_service(screenui::ProgramContext& ctx, int16
       case 23:
       case 24:
       case 25:
-        return help_viewer_service(ctx, int16_t(22 - code));
+        // The help viewer's selector, a one-shot word like the others.
+        ctx.frame.HelpSelector = int16_t(22 - code);
+        return help_viewer_service(ctx, ctx.frame.HelpSelector);
       default:
         return {};
     }

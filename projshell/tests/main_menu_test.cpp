@@ -90,6 +90,18 @@ TEST_F(MainMenuTest, StartShowsTheMenuAndEscLeavesTheShell) {
   EXPECT_EQ(ctx.common.shell.HandOverMark, 999);
 }
 
+TEST_F(MainMenuTest, AnEmptyProgramNameFileLeavesTheTitleEmpty) {
+  put("KORVINE/PRONAME", "");
+  ctx.common.ProgramTitle = "MENUTEST";  // the header takes its title from PRONAME
+  EXPECT_FALSE(run(13, {kEsc}).has_value());
+  ASSERT_FALSE(screens.empty());
+  EXPECT_NE(screens.front()[4].find("H A U P T M E N U E"), std::string::npos);
+  EXPECT_EQ(file("KORVINE/PRONAME"), "") << "reading never writes it";
+  std::string a = "x", b = "x", title = "x", d = "x";
+  read_program_name(ctx, 14, a, b, title, d);
+  EXPECT_EQ(a + b + title + d, "");
+}
+
 TEST_F(MainMenuTest, LeavingWithoutTheStartKeepsBconf) {
   struct Case {
     const char* what;
