@@ -9,6 +9,7 @@
 #include "devices/text.h"
 #include "masklib/field_drawing.h"
 #include "masklib/field_editor.h"
+#include "masklib/input_events.h"
 #include "masklib/input_wait.h"
 #include "masklib/key_line.h"
 #include "masklib/list_scroll_bars.h"
@@ -145,7 +146,7 @@ void move_pointer_to_cell(MaskContext& ctx, int32_t row, int32_t column, bool bo
   s.pointer_column = column;
   if (snap) set_snap(ctx);
   if (s.pointer_device != PointerDevice::None) {
-    devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
+    draw_pointer_now(ctx);
     s.pointer_shown = 1;
     s.drawn_x = s.pointer_x;
     s.drawn_y = s.pointer_y;

@@ -173,6 +173,15 @@ void update_pointer_position(MaskContext& ctx, int32_t x, int32_t y) {
   clamp_pointer(s);
 }
 
+void draw_pointer_now(MaskContext& ctx) {
+  ScreenSettings& s = ctx.screen;
+  if (s.pointer_shown == 0)
+    devices::init_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.colour[14]),
+                          int16_t(s.background));
+  devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
+  s.pointer_shown = 1;
+}
+
 void pointer_cell(MaskContext& ctx) {
   ScreenSettings& s = ctx.screen;
   s.pointer_row = int32_t(double(s.pointer_y) * s.rows / (s.y_max + 1) + 1);
@@ -185,8 +194,7 @@ void follow_pointer(MaskContext& ctx) {
   pointer_cell(ctx);
   if (!device_configured(ctx)) return;
   if (s.pointer_x != s.drawn_x || s.pointer_y != s.drawn_y || s.pointer_shown == 0) {
-    s.pointer_shown = 1;
-    devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
+    draw_pointer_now(ctx);
     s.drawn_x = s.pointer_x;
     s.drawn_y = s.pointer_y;
     s.drawn_row = s.pointer_row;
@@ -199,7 +207,7 @@ void switch_pointer_shape(MaskContext& ctx, int32_t shape) {
   devices::select_pointer_shape(ctx.gfx(), ctx.soft_pointer, int16_t(shape));
   ScreenSettings& s = ctx.screen;
   if (!device_configured(ctx)) return;
-  devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
+  draw_pointer_now(ctx);
   s.pointer_shown = 1;
   s.drawn_x = s.pointer_x;
   s.drawn_y = s.pointer_y;
@@ -290,9 +298,7 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
     devices::init_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.colour[14]),
                           int16_t(s.background));
     if (device_configured(ctx) && !list_drag(ctx)) {
-      s.pointer_shown = 1;
-      devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x),
-                            int16_t(s.pointer_y));
+      draw_pointer_now(ctx);
       s.drawn_x = s.pointer_x;
       s.drawn_y = s.pointer_y;
     }
@@ -348,9 +354,7 @@ void wait_edit_event(MaskContext& ctx, int32_t& key, std::string& text, int32_t 
       pointer_cell(ctx);
       if (pointer_moved) {
         if (!list_drag(ctx)) {
-          s.pointer_shown = 1;
-          devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x),
-                                int16_t(s.pointer_y));
+          draw_pointer_now(ctx);
         }
         s.drawn_row = s.pointer_row;
         s.drawn_column = s.pointer_column;

@@ -32,6 +32,9 @@ void read_pointer_device(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& butt
 float seconds_of_day(MaskContext& ctx);
 // The pointer cell of the pointer position (ScreenSettings pointer row and column).
 void pointer_cell(MaskContext& ctx);
+// Draws the pointer at the pointer position. A pointer that was removed starts from a clean
+// save, so that the drawing done meanwhile under its old place is kept.
+void draw_pointer_now(MaskContext& ctx);
 // Draws the pointer where it moved since it was last drawn.
 void follow_pointer(MaskContext& ctx);
 

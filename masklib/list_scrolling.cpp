@@ -155,14 +155,18 @@ void poll_pointer_buttons(MaskContext& ctx, int32_t& button) {
   ScreenSettings& s = ctx.screen;
   show_status_line(ctx);
   int32_t x = 0, y = 0;
-  read_pointer_device(ctx, x, y, button);
-  update_pointer_position(ctx, x, y);
+  auto read = [&] {
+    read_pointer_device(ctx, x, y, button);
+    update_pointer_position(ctx, x, y);
+    // A release seen here ends the press for the event wait too: the next press is new.
+    if (button == 0) ctx.work.press = PressState{};
+  };
+  read();
   if (s.button_held == 0 && button != 0) {
     for (int i = 0; i < 5; ++i) {
       const int16_t ticks = 2;
       devices::wait_ticks(ctx.machine, ticks);
-      read_pointer_device(ctx, x, y, button);
-      update_pointer_position(ctx, x, y);
+      read();
       if (button == 0) return;
     }
   }

@@ -188,4 +188,42 @@ TEST_F(MasktestRun, TheFatalEndNamesTheNextProgram) {
             L("STAT2" + std::string(25, ' ')) + L("CHAIN.BAT" + std::string(21, ' ')));
 }
 
+// The mask of fields answered from a key script: numbers typed, a text, a position picked
+// from the scrolling list after two clicks on its lower arrow, two materials marked with the
+// keys and "N" for the yes/no answer; MASKTEST.TXT holds what was taken.
+TEST_F(MasktestRun, FieldsAnsweredFromAKeyScript) {
+  const testsupport::Outcome out = run(
+      "expect \"GANZZAHL\"\n"
+      "type 42\nkey Enter\n"
+      "type 3,25\nkey Enter\n"
+      "type 2.5E6\nkey Enter\n"
+      "type \"Beton C25\"\nkey Enter\n"
+      "expect \"POS 06\"\n"
+      "snap list\n"
+      "click left 300 189\n"
+      "wait 0.3\n"
+      "click left 300 189\n"
+      "wait 0.3\n"
+      "expect \"POS 08\"\n"
+      "snap list_moved\n"
+      "click left 252 189\n"
+      "key Down\nkey Enter\nkey Down\nkey Enter\n"
+      "snap marked\n"
+      "key Esc\n"
+      "type n\nkey Enter\n",
+      "EINGABE");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  EXPECT_EQ(slurp(c / "MASKTEST.TXT"), L("GANZZAHL=42") + L("REELL=3.25") +
+                                           L("EXPONENT=0.2500E+07") + L("TEXT=Beton C25") +
+                                           L("LISTE=POS 08") + L("AUSWAHL=101") + L("JANEIN=N"));
+}
+
+// A key script that ends in the middle of a field: the run ends with the script's exit code
+// and writes nothing.
+TEST_F(MasktestRun, AScriptEndingInAFieldEndsTheRun) {
+  const testsupport::Outcome out = run("expect \"GANZZAHL\"\ntype 4\n", "EINGABE");
+  EXPECT_EQ(out.code, 3) << out.out << out.err;
+  EXPECT_FALSE(std::filesystem::exists(c / "MASKTEST.TXT"));
+}
+
 }  // namespace

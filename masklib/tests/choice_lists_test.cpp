@@ -259,3 +259,60 @@ TEST_F(ChoiceListTest, ScrollingListDrawsItsBarAndKnob) {
 
 }  // namespace
 }  // namespace masklib::testing
+
+namespace masklib::testing {
+namespace {
+
+// A list of twelve items of which six are shown under the field, moved by the pointer on its
+// scroll bar (columns 18-19, rows 6-11); the program puts the shown items into the entries
+// whenever the field input comes back for them.
+class ScrollingListTest : public ChoiceListTest {
+ public:
+  ScrollingListTest() { use_mouse(); }
+  void fill() {
+    MaskFieldRequest& r = ctx.request;
+    r.list_kind = 1;
+    r.entry_count = 6;
+    r.entry_width = 8;
+    r.total = 12;
+    r.list_column = 10;
+    r.list_row = 6;
+    if (r.first_visible < 1) r.first_visible = 1;
+    for (int32_t i = 1; i <= 6; ++i) {
+      const int32_t n = r.first_visible + i - 1;
+      ctx.choices.entry[size_t(i)] = padded(" ITEM" + std::to_string(n), 50);
+      ctx.choices.second[size_t(i)] = padded("ITEM" + std::to_string(n), 50);
+      r.entry_value[size_t(i)] = 0;
+    }
+  }
+  std::string run(int32_t& exit) {
+    std::string result;
+    for (int n = 0; n < 50; ++n) {
+      fill();
+      ALFEIN(ctx, 10, 5, 8, "", "", exit, 2, result);
+      if (ctx.request.list_action <= 0) break;
+      ++moves;
+      firsts.push_back(ctx.request.first_visible);
+    }
+    return result;
+  }
+  int moves = 0;
+  std::vector<int32_t> firsts;
+};
+
+TEST_F(ScrollingListTest, ArrowsTrackAndTheKnobMoveTheShownItems) {
+  click_cell(0.2, 11, 18);  // lower arrow: items 2-7
+  click_cell(0.6, 11, 18);  // again: items 3-8
+  click_cell(1.0, 10, 18);  // the track below the knob: half a window on, items 6-11
+  click_cell(1.4, 6, 18);   // upper arrow: items 5-10
+  at(1.8, [&](platform::Machine&) { snapshot("scrolled"); });
+  click_cell(2.0, 7, 12);  // the second shown entry: ITEM6
+  int32_t exit = -1;
+  const std::string result = run(exit);
+  EXPECT_EQ(firsts, (std::vector<int32_t>{2, 3, 6, 5}));
+  EXPECT_EQ(exit, 0);
+  EXPECT_EQ(result, "ITEM6   ");
+}
+
+}  // namespace
+}  // namespace masklib::testing

@@ -7,6 +7,7 @@
 //              "ECHO MASKTEST FERTIG>MASKTEST.OUT" and ends through program_end
 //   FEHLT      opens the missing file FEHLT.DAT: the error window, then the end of the chain
 //   KETTE      ends through the fatal end naming the next program STAT2
+//   EINGABE    asks the fields of masktest_input.h instead and writes MASKTEST.TXT
 #pragma once
 
 #include "platform/shell/program.h"
