@@ -2,6 +2,7 @@
 // the handle tables of programs. Path resolution, the folder-listing cache, file operations
 // and searches are in files of their own.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -105,7 +106,10 @@ Status Dos::make_directory(std::string_view path) {
   auto r = impl_->walk(p.value);
   if (!r.ok()) return Status{r.error};
   if (r.value.exists || r.value.device != Device::None) return Status{kAccessDenied};
-  if (::mkdir(r.value.host.c_str(), 0777) != 0) return Status{errno_to_dos(errno, kAccessDenied)};
+  const Fd dir = impl_->parent_of(r.value);
+  if (!dir.ok()) return Status{kPathNotFound};
+  if (::mkdirat(dir.get(), r.value.beneath.filename().c_str(), 0777) != 0)
+    return Status{errno_to_dos(errno, kAccessDenied)};
   impl_->own_changes({{r.value.host.parent_path(), r.value.host.filename(), IN_CREATE, DT_DIR}});
   return Status{};
 }
@@ -120,7 +124,8 @@ Status Dos::remove_directory(std::string_view path) {
   if (p.value.comps == impl_->drives[p.value.drive]->cwd) return Status{kCurrentDirectory};
   if (p.value.comps.empty()) return Status{kAccessDenied};
   // A folder that holds host entries invisible to DOS is not empty either: nothing is lost.
-  if (::rmdir(r.value.host.c_str()) != 0) {
+  const Fd dir = impl_->parent_of(r.value);
+  if (!dir.ok() || ::unlinkat(dir.get(), r.value.beneath.filename().c_str(), AT_REMOVEDIR) != 0) {
     const int e = errno;
     return Status{e == ENOENT || e == ENOTDIR ? kPathNotFound : kAccessDenied};
   }

@@ -101,6 +101,9 @@ struct ResolvedPath {
   int drive = 0;                        // 0 = A:
   std::vector<std::string> components;  // DOS names below the root, upper case
   std::filesystem::path host;           // host path (existing entries in their host spelling)
+  // The host path below the drive's folder with the links on the way resolved (the last
+  // entry itself is kept as it is); the DOS opens it from the drive's folder.
+  std::filesystem::path beneath;
   bool exists = false;
   bool is_directory = false;
   Device device = Device::None;

@@ -52,10 +52,13 @@ Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
     struct stat st {};
     if (::stat(r.value.host.c_str(), &st) != 0) return Result<uint16_t>::fail(kAccessDenied);
     if (host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
-    fd = ::open(r.value.host.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    fd = impl_->open_found(r.value, O_RDWR | O_TRUNC);
   } else {
     // O_EXCL: a host entry DOS does not see (a dangling link, a case twin) is never reused.
-    fd = ::open(r.value.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const Fd dir = impl_->parent_of(r.value);
+    fd = dir.ok() ? ::openat(dir.get(), r.value.beneath.filename().c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666)
+                  : -1;
     if (fd < 0) {
       const int e = errno;
       impl_->invalidate(r.value.host.parent_path());
@@ -101,7 +104,7 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
     if (host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
   }
   const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-  const int fd = ::open(r.value.host.c_str(), flags | O_CLOEXEC);
+  const int fd = impl_->open_found(r.value, flags);
   if (fd < 0) return Result<uint16_t>::fail(errno_to_dos(errno, kAccessDenied));
   auto f = std::make_shared<OpenFile>();
   f->fd = fd;
@@ -284,7 +287,8 @@ Status Dos::remove(std::string_view path) {
     struct stat st {};
     if (::stat(r.value.host.c_str(), &st) != 0) return Status{kFileNotFound};
     if (host_read_only(st)) return Status{kAccessDenied};
-    if (::unlink(r.value.host.c_str()) != 0) {
+    const Fd dir = impl_->parent_of(r.value);
+    if (!dir.ok() || ::unlinkat(dir.get(), r.value.beneath.filename().c_str(), 0) != 0) {
       const int e = errno;
       impl_->invalidate(r.value.host.parent_path());
       return Status{errno_to_dos(e, kAccessDenied)};
@@ -311,9 +315,11 @@ Status Dos::remove(std::string_view path) {
   if (!matched) return Status{kFileNotFound};
   std::vector<NameChange> changes;
   bool failed = false;
+  const Fd folder(
+      open_beneath(impl_->root_fd(dir.value.drive), dir.value.beneath, O_PATH | O_DIRECTORY));
+  if (!folder.ok()) return Status{kPathNotFound};
   for (const auto& v : victims) {
-    const fs::path host = dir.value.host / v;
-    if (::unlink(host.c_str()) == 0)
+    if (::unlinkat(folder.get(), v.c_str(), 0) == 0)
       changes.push_back({dir.value.host, v, IN_DELETE});
     else
       failed = true;
@@ -348,9 +354,15 @@ Status Dos::rename(std::string_view from, std::string_view to) {
     if (cwd.size() >= a.size() && std::equal(a.begin(), a.end(), cwd.begin()))
       return Status{kAccessDenied};
   }
+  const Fd from_dir = impl_->parent_of(rf.value);
+  const Fd to_dir = impl_->parent_of(rt.value);
+  if (!from_dir.ok() || !to_dir.ok()) return Status{kPathNotFound};
+  const fs::path to_name = rt.value.beneath.filename();
   struct stat st {};
-  if (::lstat(rt.value.host.c_str(), &st) == 0) return Status{kAccessDenied};  // a hidden twin
-  if (::rename(rf.value.host.c_str(), rt.value.host.c_str()) != 0) {
+  if (::fstatat(to_dir.get(), to_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return Status{kAccessDenied};  // a hidden twin
+  if (::renameat(from_dir.get(), rf.value.beneath.filename().c_str(), to_dir.get(),
+                 to_name.c_str()) != 0) {
     const int e = errno;
     impl_->invalidate(rf.value.host.parent_path());
     impl_->invalidate(rt.value.host.parent_path());
@@ -358,7 +370,7 @@ Status Dos::rename(std::string_view from, std::string_view to) {
   }
   // A link keeps its type: a moved link is checked again when it is used.
   unsigned char type = DT_UNKNOWN;
-  if (::lstat(rt.value.host.c_str(), &st) == 0)
+  if (::fstatat(to_dir.get(), to_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
   if (type == DT_DIR) impl_->invalidate(rf.value.host);
   impl_->own_changes({{rf.value.host.parent_path(), rf.value.host.filename(), IN_MOVED_FROM},
@@ -387,11 +399,15 @@ Status Dos::set_attributes(std::string_view path, uint8_t attributes) {
   // Only the read-only bit is kept, as the host's write permission. Hidden, system and
   // archive have no host counterpart and are dropped; directories keep nothing.
   if (r.value.is_directory) return Status{};
+  // The mode is changed on an open descriptor, so it is the file the lookup found.
+  Fd file(impl_->open_found(r.value, O_RDONLY | O_NONBLOCK));
+  if (!file.ok()) file = Fd(impl_->open_found(r.value, O_WRONLY | O_NONBLOCK));
   struct stat st {};
-  if (::stat(r.value.host.c_str(), &st) != 0) return Status{kFileNotFound};
+  if (!file.ok() || ::fstat(file.get(), &st) != 0) return Status{kAccessDenied};
+  if (!S_ISREG(st.st_mode)) return Status{kAccessDenied};
   const mode_t mode =
       (attributes & kReadOnly) ? st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) : st.st_mode | S_IWUSR;
-  if (::chmod(r.value.host.c_str(), mode & 07777) != 0) return Status{kAccessDenied};
+  if (::fchmod(file.get(), mode & 07777) != 0) return Status{kAccessDenied};
   return Status{};
 }
 

@@ -72,8 +72,9 @@ int drive_of_letter(char c);
 Device device_of(std::string_view name);
 // Length of "\A\B" for the first n components.
 size_t dir_length(const std::vector<std::string>& comps, size_t n);
-// Whether host path `p`, with its links followed, lies below `root`.
-bool inside(const std::filesystem::path& root, const std::filesystem::path& p);
+// Host path `p` with its links followed, relative to `root`; nothing when it leads out.
+std::optional<std::filesystem::path> inside(const std::filesystem::path& root,
+                                            const std::filesystem::path& p);
 bool host_read_only(const struct stat& st);
 uint16_t errno_to_dos(int e, uint16_t fallback);
 // The DOS name of a host name; nothing when DOS cannot see it (not an 8.3 name, or the name
@@ -159,10 +160,52 @@ struct OpenFile {
 
 using HandleTable = std::array<std::shared_ptr<OpenFile>, Dos::kMaxHandles>;
 
+// A host file descriptor, closed with the object.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& o) noexcept : fd_(o.release()) {}
+  Fd& operator=(Fd&& o) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd();
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
 struct DriveState {
   std::filesystem::path root;    // canonical host folder
   std::vector<std::string> cwd;  // current directory, DOS components
+  // The folder at `root`, opened as a path: every access starts here. Opened again when a
+  // lookup finds another folder at the path.
+  mutable Fd root_fd;
+  mutable dev_t root_dev = 0;
+  mutable ino_t root_ino = 0;
 };
+
+// --- access below a drive's folder ---
+// Every host file the DOS opens, creates, removes or renames is reached from the descriptor
+// of its drive's folder, and never beyond it: a host process that swaps a folder for a link
+// out of the drive between the lookup and the access makes the access fail, nothing more.
+
+// Opens `rel` (relative to `root_fd`) with open(2) flags. Links that stay below the folder
+// are followed; "..", absolute links and links that lead out fail with EXDEV or ELOOP.
+int open_beneath(int root_fd, const std::filesystem::path& rel, int flags, mode_t mode = 0);
+// The folder that holds `rel`, opened as a path for the *at calls.
+Fd open_parent(int root_fd, const std::filesystem::path& rel);
+// Whether openat2 is used (the kernel has it) or each step is opened with O_NOFOLLOW, which
+// follows no link at all. Tests force the second way to try it too.
+bool openat2_in_use();
+void set_openat2_allowed(bool allowed);
 
 }  // namespace platform::dos::detail
 
@@ -212,6 +255,17 @@ struct Dos::Impl {
   Result<detail::Parsed> parse(std::string_view path, int current, bool wildcard_last) const;
   // Finds the host entries of parsed DOS components.
   Result<ResolvedPath> walk(const detail::Parsed& p) const;
+  // The descriptor of a drive's folder as the last lookup found it (-1 when it is gone).
+  int root_fd(int drive) const { return drives[drive]->root_fd.get(); }
+  // Makes root_fd lead to the folder now at the drive's path.
+  void check_root(int drive) const;
+  // Opens the file a lookup found, from its drive's folder (a last entry that is a link is
+  // opened where it leads, when that stays on the drive).
+  int open_found(const ResolvedPath& r, int flags) const;
+  // The folder that holds what a lookup found, for an operation on the entry itself.
+  detail::Fd parent_of(const ResolvedPath& r) const {
+    return detail::open_parent(root_fd(r.drive), r.beneath);
+  }
   // The directory entry of a host entry; nothing when it is not there or leads out of its
   // drive.
   std::optional<DirEntry> entry_of(const detail::DriveState& drive,

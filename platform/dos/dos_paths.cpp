@@ -1,6 +1,7 @@
 // Path resolution: DOS paths taken apart as DOS reads them and found on the host, confined to
 // their drive.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -46,17 +47,21 @@ size_t dir_length(const std::vector<std::string>& comps, size_t n) {
   return len;
 }
 
-bool inside(const fs::path& root, const fs::path& p) {
+std::optional<fs::path> inside(const fs::path& root, const fs::path& p) {
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(p, ec);
-  if (ec) return false;
+  if (ec) return std::nullopt;
   auto r = root.begin();
   auto q = real.begin();
   for (; r != root.end(); ++r, ++q) {
     if (r->empty()) continue;  // trailing separator of the root
-    if (q == real.end() || *r != *q) return false;
+    if (q == real.end() || *r != *q) return std::nullopt;
   }
-  return true;
+  fs::path rel;
+  for (; q != real.end(); ++q) {
+    if (!q->empty()) rel /= *q;
+  }
+  return rel;
 }
 
 bool host_read_only(const struct stat& st) {
@@ -76,6 +81,9 @@ uint16_t errno_to_dos(int e, uint16_t fallback) {
     case EISDIR:
     case EBUSY:
     case EROFS:
+      return kAccessDenied;
+    case ELOOP:  // a link where the lookup found none, or one that leads out
+    case EXDEV:
       return kAccessDenied;
     case EMFILE:
     case ENFILE:
@@ -150,6 +158,7 @@ Result<ResolvedPath> Dos::Impl::walk(const Parsed& p) const {
   bool through_link = false;
   // Of the folder the last step went through, when it is trusted; for the root, of the
   // watches on the way to it.
+  check_root(p.drive);
   uint64_t parent_version = root_version(p.drive);
   for (size_t i = 0; i < p.comps.size(); ++i) {
     const std::string& name = p.comps[i];
@@ -171,14 +180,21 @@ Result<ResolvedPath> Dos::Impl::walk(const Parsed& p) const {
     if (it == l->entries.end()) {
       if (!last) return Result<ResolvedPath>::fail(kPathNotFound);
       r.host /= detail::cp437_to_host(name);
+      r.beneath /= detail::cp437_to_host(name);
       break;
     }
     const HostEntry& e = it->second;
     r.host /= e.host_name;
     if (e.type == DT_LNK || e.type == DT_UNKNOWN) through_link = true;
-    if (through_link) parent_version = 0;
-    if (through_link && !inside(drive.root, r.host))
-      return Result<ResolvedPath>::fail(last ? kAccessDenied : kPathNotFound);
+    if (through_link) {
+      parent_version = 0;
+      auto real = inside(drive.root, r.host);
+      if (!real) return Result<ResolvedPath>::fail(last ? kAccessDenied : kPathNotFound);
+      // The folders on the way are opened where their links lead; the last entry is itself.
+      r.beneath = last ? r.beneath / e.host_name : std::move(*real);
+    } else {
+      r.beneath /= e.host_name;
+    }
     if (last) {
       struct stat st {};
       // Only files and folders are there: a host pipe or device would hang or worse.
@@ -199,6 +215,45 @@ Result<ResolvedPath> Dos::Impl::walk(const Parsed& p) const {
   return Result<ResolvedPath>{kOk, std::move(r)};
 }
 
+void Dos::Impl::check_root(int drive) const {
+  // The path is looked at each time: the watches report the root moved away at once, but
+  // deleted only once nothing holds it open, and the descriptor does. While it is held, no
+  // other folder can have its inode number.
+  const DriveState& d = *drives[drive];
+  struct stat st {};
+  if (::stat(d.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    d.root_fd = Fd();
+    return;
+  }
+  if (d.root_fd.ok() && st.st_dev == d.root_dev && st.st_ino == d.root_ino) return;
+  if (d.root_fd.ok()) {
+    // Another folder took the path: nothing known about the old one holds for it.
+    root_trust[drive] = 0;
+    invalidate(d.root);
+  }
+  d.root_fd = Fd(::open(d.root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat opened {};
+  if (d.root_fd.ok() && ::fstat(d.root_fd.get(), &opened) == 0) {
+    d.root_dev = opened.st_dev;
+    d.root_ino = opened.st_ino;
+  }
+}
+
+int Dos::Impl::open_found(const ResolvedPath& r, int flags) const {
+  const int root = root_fd(r.drive);
+  const int fd = open_beneath(root, r.beneath, flags);
+  if (fd >= 0 || (errno != ELOOP && errno != EXDEV)) return fd;
+  // The entry is a link (absolute, or followed by no link at all without openat2): opened
+  // where it leads, which must be on the drive and is reached without a link.
+  const int e = errno;
+  auto real = inside(drives[r.drive]->root, r.host);
+  if (!real || *real == r.beneath) {
+    errno = e;
+    return -1;
+  }
+  return open_beneath(root, *real, flags);
+}
+
 // The directory entry of a host entry; nothing when it is not there or leads out of its
 // drive.
 std::optional<DirEntry> Dos::Impl::entry_of(const DriveState& drive, const fs::path& host,
@@ -206,7 +261,8 @@ std::optional<DirEntry> Dos::Impl::entry_of(const DriveState& drive, const fs::p
   struct stat st {};
   if (::stat(host.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
     return std::nullopt;
-  if ((e.type == DT_LNK || e.type == DT_UNKNOWN) && !inside(drive.root, host)) return std::nullopt;
+  if ((e.type == DT_LNK || e.type == DT_UNKNOWN) && !inside(drive.root, host).has_value())
+    return std::nullopt;
   DirEntry d;
   d.name = name;
   if (S_ISDIR(st.st_mode)) {

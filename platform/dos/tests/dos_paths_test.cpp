@@ -1,11 +1,16 @@
 // DOS names, patterns and the resolution of paths on host folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
 #include "tests/support/fixture.h"
 
 namespace platform::dos {
@@ -194,6 +199,47 @@ TEST_F(DosResolve, NewNamesAreUpperCaseDosNames) {
   EXPECT_TRUE(c_.exists("Sub/DEEP.DAT"));            // an existing folder keeps its host spelling
   EXPECT_TRUE(fs::is_directory(c_.path() / "NEWDIR"));
   EXPECT_FALSE(c_.exists("new.txt"));
+}
+
+// A host process swaps a folder of the drive with a link out of it, as fast as it can, while
+// the DOS creates files in that folder: not one lands outside, with openat2 and without.
+TEST(DosBeneath, CreatesDuringFolderSwapsStayOnTheDrive) {
+  for (const bool with_openat2 : {true, false}) {
+    SCOPED_TRACE(with_openat2 ? "openat2" : "one step at a time");
+    detail::set_openat2_allowed(with_openat2);
+    testsupport::TempDir c, outside;
+    c.mkdir("SUB");
+    fs::create_directory_symlink(outside.path(), c.path() / "swap.link");
+    Dos dos;
+    ASSERT_TRUE(dos.map_drive('C', c.path()).ok());
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    std::thread swapper([&] {
+      const auto a = c.path() / "SUB";
+      const auto b = c.path() / "swap.link";
+      while (!stop.load()) {
+        if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) ++swaps;
+      }
+    });
+    int created = 0;
+    for (int i = 0; i < 20000; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "C:\\SUB\\F%05d.TXT", i);
+      auto h = dos.create(name);
+      if (!h.ok()) continue;
+      ++created;
+      dos.write(h.value, "x", 1);
+      dos.close(h.value);
+    }
+    stop = true;
+    swapper.join();
+    size_t outside_files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(outside.path())) ++outside_files;
+    EXPECT_EQ(outside_files, 0u) << created << " created, " << swaps << " swaps";
+    EXPECT_GT(created, 0);
+    EXPECT_GT(swaps.load(), 0);
+  }
+  detail::set_openat2_allowed(true);
 }
 
 }  // namespace
