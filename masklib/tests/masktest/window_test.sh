@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# MASKTEST EINGABE in the window of the test launcher under a virtual X server: the number and
+# text fields are answered by real key presses, the position by a click of the left mouse
+# button on an entry of its list, and the answer file the program writes is checked.
+# Usage: window_test.sh PATH/TO/korvine-pc-test. Exits 77 (skipped) when no X server can start.
+set -u
+prog=${1:?usage: window_test.sh korvine-pc-test}
+source "$(dirname "$0")/../../../tests/support/x_session.sh"
+x_session_prerequisites
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/c"
+crlf() { printf '%s\r\n' "$@"; }
+{
+  for i in $(seq 1 34); do
+    case $i in
+      3) crlf "0 349 639 0" ;;
+      19) crlf "15 1 11 14 1 15 0 7 8 15 0 0 3 15 14 3 0 7 4" ;;
+      20) crlf "   0" ;;
+      32) crlf " 320  175" ;;
+      *) crlf "$i 0 0 0 0 0 0 0 0 0 0" ;;
+    esac
+  done
+} >"$work/c/BCONF"
+{
+  for i in $(seq 1 43); do
+    case $i in
+      31 | 32 | 33) crlf "  0.000" ;;
+      34) crlf "POS-12" ;;
+      35) crlf "TEXT12" ;;
+      36) crlf "PROJEKT MASKTEST" ;;
+      37) crlf "DECKE" ;;
+      38 | 39) crlf " " ;;
+      *) crlf "0" ;;
+    esac
+  done
+} >"$work/c/STAPCOM"
+crlf 1 0 0 0 0 >"$work/c/STEUERN"
+printf '0.90 01.01.19901.00a01.05.1996' >"$work/c/VERSV"
+crlf "KORVINE-PC PROGRAM MASKTEST" >"$work/c/MASKTEST.EXE"
+
+cat >"$work/inside.sh" <<'INSIDE'
+set -u
+prog=$1 work=$2
+"$prog" --window --drive "C=$work/c" --cd C MASKTEST EINGABE >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+win=""
+for _ in $(seq 200); do
+  win=$(xdotool search --name korvine-pc 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+[ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/err.txt"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 1
+# The 640 x 350 picture stands in the window at 4:3, centred; (px, py) of the picture becomes a
+# point of the window.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+pw=$WIDTH ph=$((WIDTH * 3 / 4))
+if [ $ph -gt $HEIGHT ]; then ph=$HEIGHT pw=$((HEIGHT * 4 / 3)); fi
+to_window() { echo $(( (WIDTH - pw) / 2 + ($1 * 2 + 1) * pw / 1280 )) $(( (HEIGHT - ph) / 2 + ($2 * 2 + 1) * ph / 700 )); }
+step() { xdotool "$@"; sleep 0.5; }
+step type --delay 50 '42'
+step key Return
+step type --delay 50 '3,25'
+step key Return
+step type --delay 50 '2.5E6'
+step key Return
+step type --delay 50 'Beton'
+step key Return
+# POSITION: its list opens under the field; POS 05 is the fifth entry, row 13, columns 30-37
+# (cell 32: pixel 252, 175).
+step mousemove --window "$win" $(to_window 252 175)
+xdotool mousedown 1; sleep 0.1; step mouseup 1
+# BAUSTOFFE: the first material marked with the keys, ESC ends the marking.
+step key Down
+step key Return
+step key Escape
+step type 'n'
+step key Return
+for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then
+  echo "FAIL: the program did not end"; kill $pid; exit 1
+fi
+wait $pid
+echo "exit code $?"
+INSIDE
+
+expected=$(printf 'GANZZAHL=42\r\nREELL=3.25\r\nEXPONENT=0.2500E+07\r\nTEXT=Beton\r\nLISTE=POS 05\r\nAUSWAHL=100\r\nJANEIN=N\r\n' | od -An -tx1)
+answers_written() {
+  local actual
+  actual=$(od -An -tx1 "$work/c/MASKTEST.TXT" 2>/dev/null)
+  [ "$expected" = "$actual" ] && return 0
+  echo "MASKTEST.TXT held:"; cat "$work/c/MASKTEST.TXT" 2>/dev/null
+  rm -f "$work/c/MASKTEST.TXT"
+  return 1
+}
+x_session_tries answers_written "the mask was answered in the window" \
+  "the mask was not answered" "$prog" "$work"
