@@ -148,6 +148,9 @@ void draw_pointer(const GraphicsContext& g, SoftPointer& pointer, const int16_t&
   pointer_block_copy(g, pointer);
   pointer.last_x = int16_t(px);
   pointer.last_y = int16_t(py);
+  // The driver's position follows the drawn pointer (driver function 4), so that a host pointer
+  // placed at a pixel gives the motion that brings this pointer there.
+  g.machine.mouse().set_position(px, py);
   restore_default_state(g);
 }
 

@@ -1,4 +1,6 @@
 // korvine-pc: runs one DOS command line in a fresh virtual PC and exits with its exit code.
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/console_out.h"
 #include "launcher/programs.h"
 #include "platform/host/front_end.h"
+#include "platform/host/stop.h"
 #include "platform/machine.h"
 #include "runtime/cp437.h"
 
@@ -21,7 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kHostFailure = 2;  // bad option, malformed value, missing folder, ...
+using platform::host::kExitInternal;
+using platform::host::kExitUsage;
+using platform::host::kExitWriteFailed;
+
+constexpr const char* kVersion = "0.1";
 
 // Everything the command line asks for; build_machine turns it into a machine.
 struct Options {
@@ -33,7 +41,9 @@ struct Options {
   std::vector<std::pair<char, uint64_t>> free_space;
   std::optional<fs::path> log;
   platform::host::ScreenOptions screen;  // input, window, snapshots and devices
+  std::optional<std::pair<char, std::string>> windows_directory;  // drive, CP437 \PATH
   bool help = false;
+  bool version = false;
   std::vector<std::string> command;  // the DOS command line's words, as given (UTF-8)
 };
 
@@ -153,6 +163,16 @@ const OptionSpec kOptions[] = {
        o.free_space.emplace_back(d->first, *bytes);
        return "";
      }},
+    {"--windows-dir", "X=\\PATH", "the Windows directory programs are told (C=\\WINDOWS)",
+     [](Options& o, const std::string& v) -> std::string {
+       auto d = parse_drive_value(v);
+       if (!d || d->second.size() < 2 || d->second[0] != '\\' || d->second.back() == '\\')
+         return "--windows-dir expects X=\\PATH (a folder below the root), got '" + v + "'";
+       std::string path;
+       if (auto e = to_dos_text(d->second, "--windows-dir", path); !e.empty()) return e;
+       o.windows_directory.emplace(d->first, runtime::ucase(path));
+       return "";
+     }},
     // The screen half: front end, snapshots and devices.
     {"--keys", "FILE", "run headless, with the input from a key script",
      [](Options& o, const std::string& v) { return screen_option(o, "--keys", v); }},
@@ -168,22 +188,31 @@ const OptionSpec kOptions[] = {
      [](Options& o, const std::string& v) { return screen_option(o, "--mouse", v); }},
     {"--tablet", "none|text|binary", "a digitizer tablet on COM1 and its protocol (none)",
      [](Options& o, const std::string& v) { return screen_option(o, "--tablet", v); }},
-    {"--help", nullptr, "show this help",
+    {"--help", nullptr, "show this help (also -h)",
      [](Options& o, const std::string&) -> std::string {
        o.help = true;
+       return "";
+     }},
+    {"--version", nullptr, "show the version",
+     [](Options& o, const std::string&) -> std::string {
+       o.version = true;
        return "";
      }},
 };
 
 void print_usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: korvine-pc [options] [--] COMMAND LINE\n"
-               "Runs one DOS command line in a fresh virtual PC and exits with its exit code.\n"
+               "usage: korvine-pc [options] [--] [COMMAND LINE]\n"
+               "Runs one DOS command line in a fresh virtual PC and exits with its exit code;\n"
+               "without a command line, the command interpreter's prompt.\n"
                "\noptions:\n");
   for (const OptionSpec& o : kOptions) {
     std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
     std::fprintf(to, "  %-22s %s\n", left.c_str(), o.help);
   }
+  std::fprintf(to, "\nexit codes: the command line's own (0-63), or the launcher's:\n");
+  for (const auto& row : platform::host::kExitCodes)
+    std::fprintf(to, "  %-4d %s\n", row.code, row.meaning);
 }
 
 // Parses argv into options; the first word that is not an option (or everything after
@@ -197,6 +226,7 @@ std::string parse_options(int argc, char** argv, Options& o) {
       break;
     }
     if (arg.empty() || arg[0] != '-') break;
+    if (arg == "-h") arg = "--help";
     const OptionSpec* spec = nullptr;
     for (const OptionSpec& s : kOptions)
       if (arg == s.name) spec = &s;
@@ -247,6 +277,11 @@ std::unique_ptr<platform::Machine> build_machine(const Options& o, std::string& 
       return nullptr;
     }
   }
+  if (o.windows_directory) {
+    const auto& [letter, path] = *o.windows_directory;
+    if (!require_mapped(letter, "--windows-dir")) return nullptr;
+    m->windows().set_windows_directory(std::string(1, letter) + ":" + path);
+  }
   if (o.current_drive) {
     if (!require_mapped(*o.current_drive, "--cd")) return nullptr;
     dos.select_drive(*o.current_drive - 'A');
@@ -258,99 +293,104 @@ std::unique_ptr<platform::Machine> build_machine(const Options& o, std::string& 
   return m;
 }
 
-// Console output: CP437 to UTF-8 on standard output, DOS line ends as host line ends.
-class ConsoleOut {
+// The command log (--log): one UTF-8 line per command line; a failing write is kept to be
+// reported once at the end of the run.
+class CommandLog {
  public:
-  void write(std::string_view cp437) {
-    std::string bytes;
-    bytes.reserve(cp437.size());
-    for (char c : cp437) {
-      if (pending_cr_) {
-        pending_cr_ = false;
-        if (c != '\n') bytes += '\r';
-      }
-      if (c == '\r') {
-        pending_cr_ = true;
-        continue;
-      }
-      bytes += c;
-    }
-    std::string text = runtime::cp437_to_utf8(bytes);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+  bool open(const fs::path& path) {
+    path_ = path;
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    return out_.is_open();
   }
-  void finish() {
-    if (pending_cr_) std::fputc('\r', stdout);
-    pending_cr_ = false;
-    std::fflush(stdout);
+  void write(std::string_view line) {
+    if (failed_) return;
+    out_ << runtime::cp437_to_utf8(line) << '\n';
+    out_.flush();
+    failed_ = !out_.good();
+  }
+  std::string error() const {
+    return failed_ ? "cannot write the command log " + path_.string() : std::string();
   }
 
  private:
-  bool pending_cr_ = false;
+  fs::path path_;
+  std::ofstream out_;
+  bool failed_ = false;
 };
+
+void report(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "korvine-pc: %s\n", message.c_str());
+}
 
 int run(int argc, char** argv) {
   Options options;
   if (auto e = parse_options(argc, argv, options); !e.empty()) {
-    std::fprintf(stderr, "korvine-pc: %s\n(korvine-pc --help lists the options)\n", e.c_str());
-    return kHostFailure;
+    report(e + "\n(korvine-pc --help lists the options)");
+    return kExitUsage;
   }
   if (options.help) {
     print_usage(stdout);
     return 0;
   }
-  if (options.command.empty()) {
-    print_usage(stderr);
-    return kHostFailure;
+  if (options.version) {
+    std::printf("korvine-pc %s\n", kVersion);
+    return 0;
   }
   std::string line_utf8;
   for (const std::string& w : options.command) line_utf8 += (line_utf8.empty() ? "" : " ") + w;
   std::string line;
   if (auto e = to_dos_text(line_utf8, "the command line", line); !e.empty()) {
-    std::fprintf(stderr, "korvine-pc: %s\n", e.c_str());
-    return kHostFailure;
+    report(e);
+    return kExitUsage;
   }
 
   std::string error;
   auto machine = build_machine(options, error);
   if (!machine) {
-    std::fprintf(stderr, "korvine-pc: %s\n", error.c_str());
-    return kHostFailure;
+    report(error);
+    return kExitUsage;
   }
-  std::ofstream log;
+  CommandLog log;
   if (options.log) {
-    log.open(*options.log, std::ios::binary | std::ios::trunc);
-    if (!log) {
-      std::fprintf(stderr, "korvine-pc: cannot write the log file %s\n",
-                   options.log->string().c_str());
-      return kHostFailure;
+    if (!log.open(*options.log)) {
+      report("cannot write the log file " + options.log->string());
+      return kExitUsage;
     }
-    machine->set_command_log([&log](std::string_view l) {
-      log << runtime::cp437_to_utf8(l) << '\n';
-      log.flush();
-    });
+    machine->set_command_log([&log](std::string_view l) { log.write(l); });
   }
-  ConsoleOut console;
+  launcher::ConsoleOut console(stdout, ::isatty(STDOUT_FILENO) == 1);
   machine->set_console_sink([&console](std::string_view bytes) { console.write(bytes); });
 
   // The front end: a window, or headless with the key script (or none).
   platform::host::FrontEnd front_end;
-  std::string program = runtime::ucase(options.command.front());
+  std::string comspec = machine->dos().environment().get("COMSPEC").value_or("C:\\COMMAND.COM");
+  // Without a command line the interpreter runs its prompt.
+  std::string program =
+      options.command.empty() ? std::string("COMMAND") : runtime::ucase(options.command.front());
   if (!front_end.start(*machine, options.screen, program, error)) {
-    std::fprintf(stderr, "korvine-pc: %s\n", error.c_str());
-    return kHostFailure;
+    report(error);
+    return front_end.failure_code();
   }
 
-  std::string comspec = machine->dos().environment().get("COMSPEC").value_or("C:\\COMMAND.COM");
   platform::dos::Result<int> result;
-  const int stopped = front_end.run([&] { result = machine->exec(comspec, " /C " + line); });
+  const std::string tail = options.command.empty() ? std::string() : " /C " + line;
+  int code = front_end.run([&] { result = machine->exec(comspec, tail); });
   console.finish();
-  if (stopped >= 0) return stopped;
-  if (!result.ok()) {
-    std::fprintf(stderr, "korvine-pc: cannot start the command interpreter %s (DOS error %u)\n",
-                 runtime::cp437_to_utf8(comspec).c_str(), static_cast<unsigned>(result.error));
-    return kHostFailure;
+  if (code < 0 && !result.ok()) {
+    report("cannot start the command interpreter " + runtime::cp437_to_utf8(comspec) +
+           " (DOS error " + std::to_string(result.error) + ")");
+    code = kExitUsage;
   }
-  return result.value & 0xFF;
+  if (code < 0) code = result.value & 0xFF;
+  // A printer file or command log that could not be written: the run's output is incomplete.
+  bool write_failed = false;
+  for (const std::string& e : {machine->printer().error(), log.error()}) {
+    if (e.empty()) continue;
+    report(e);
+    write_failed = true;
+  }
+  return write_failed ? kExitWriteFailed : code;
 }
 
 }  // namespace
@@ -361,6 +401,6 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "korvine-pc: internal error: %s\n", e.what());
-    return kHostFailure;
+    return kExitInternal;
   }
 }

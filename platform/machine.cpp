@@ -12,6 +12,7 @@ Machine::Machine(MachineConfig config) : config_(std::move(config)), shell_(*thi
 Machine::~Machine() = default;
 
 void Machine::console_write(std::string_view bytes) {
+  check_interrupt();
   for (char c : bytes) bios_.teletype(uint8_t(c), 0x07);
   if (console_sink_) console_sink_(bytes);
 }
@@ -28,7 +29,14 @@ void Machine::check_break() {
   }
 }
 
+void Machine::raise_interrupt() {
+  interrupt_pending_.store(false, std::memory_order_relaxed);
+  interrupted_ = true;
+  throw Interrupted{};
+}
+
 void Machine::idle() {
+  check_interrupt();
   if (idle_handler_)
     idle_handler_();
   else

@@ -2,6 +2,7 @@
 // globals, so any number of machines can run side by side.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,16 +23,20 @@
 #include "platform/io/uart.h"
 #include "platform/shell/interpreter.h"
 #include "platform/shell/program.h"
-#include "platform/windows/services.h"
 #include "platform/vga/adapter.h"
+#include "platform/windows/services.h"
 
 namespace platform {
 
+// Raised at the next DOS call after request_interrupt(): the run is to end (SIGINT, SIGTERM).
+// It unwinds through every exec to the front end; files being written are removed first.
+struct Interrupted {};
+
 struct MachineConfig {
-  uint16_t base_memory_kb = 640;     // what INT 12h reports
-  uint32_t free_memory = 600000;     // bytes free to a started program
-  int max_exec_depth = 24;           // nested program starts before exec refuses
-  std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS"; host time when empty
+  uint16_t base_memory_kb = 640;                  // what INT 12h reports
+  uint32_t free_memory = 600000;                  // bytes free to a started program
+  int max_exec_depth = 24;                        // nested program starts before exec refuses
+  std::optional<std::string> clock;               // "YYYY-MM-DD HH:MM:SS"; host time when empty
   std::string windows_directory = "C:\\WINDOWS";  // what GetWindowsDirectory reports
 };
 
@@ -69,6 +74,16 @@ class Machine {
   void request_break() { break_pending_ = true; }
   // DOS check point: raises shell::BreakSignal when a break is pending and handled.
   void check_break();
+
+  // An interrupt of the whole run: request_interrupt() only sets a flag (safe in a signal
+  // handler); check_interrupt() raises Interrupted once for it. DOS calls, console output,
+  // exec and idle() check it.
+  void request_interrupt() { interrupt_pending_.store(true, std::memory_order_relaxed); }
+  void check_interrupt() {
+    if (interrupt_pending_.load(std::memory_order_relaxed)) raise_interrupt();
+  }
+  bool interrupt_requested() const { return interrupt_pending_.load(std::memory_order_relaxed); }
+  bool interrupted() const { return interrupted_; }
 
   // Called whenever a program waits for input or time: lets the front end work
   // (headless: deliver the next script step, advance virtual time; window: present, sleep).
@@ -120,6 +135,10 @@ class Machine {
   int exec_depth_ = 0;
   int break_handler_depth_ = -1;  // exec depth of the program whose break handler is installed
   bool break_pending_ = false;
+  std::atomic<bool> interrupt_pending_{false};
+  static_assert(std::atomic<bool>::is_always_lock_free);
+  bool interrupted_ = false;
+  [[noreturn]] void raise_interrupt();
   std::function<void(std::string_view)> console_sink_;
   std::function<void()> idle_handler_;
   std::function<void(std::string_view)> command_log_;

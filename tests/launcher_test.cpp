@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/console_out.h"
 #include "tests/support/fixture.h"
 #include "tests/support/process.h"
 
@@ -104,7 +105,7 @@ TEST_F(LauncherTest, FreeSpaceOverrideReachesThePrograms) {
   EXPECT_EQ(korvine(with_c({"PKUNZIP", "-o", "BIG"})).code, 0);
 }
 
-TEST_F(LauncherTest, BadOptionsExitWithTwoAndAMessage) {
+TEST_F(LauncherTest, BadOptionsExitWithTheUsageCodeAndAMessage) {
   tmp_.write("file", "not a folder");
   std::string file = (tmp_.path() / "file").string();
   std::string missing = (tmp_.path() / "missing").string();
@@ -113,7 +114,6 @@ TEST_F(LauncherTest, BadOptionsExitWithTwoAndAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {{}, "usage: korvine-pc"},
       {{"--bogus", "ECHO"}, "unknown option '--bogus'"},
       {{"--drive"}, "--drive expects X=DIR"},
       {{"--drive", "C", "ECHO"}, "--drive expects X=DIR"},
@@ -140,17 +140,168 @@ TEST_F(LauncherTest, BadOptionsExitWithTwoAndAMessage) {
       {{"--env", "A=\xE2\x82\xAC", "ECHO"}, "character the DOS character set lacks"},
       {{"ECHO", "\xE2\x82\xAC"}, "character the DOS character set lacks"},
       {{"--log", missing + "/sub/log", "ECHO"}, "cannot write the log file"},
+      {{"--windows-dir", "C:\\WIN", "ECHO"}, "--windows-dir expects X=\\PATH"},
+      {{"--windows-dir", "C=WIN", "ECHO"}, "--windows-dir expects X=\\PATH"},
+      {{"--windows-dir", "C=\\", "ECHO"}, "--windows-dir expects X=\\PATH"},
+      {{"--windows-dir", "D=\\WIN", "ECHO"}, "--windows-dir names drive D:, which is not mapped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     Outcome r = korvine(c.args);
-    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.code, 64);
     EXPECT_THAT(r.err, HasSubstr(c.message));
     EXPECT_EQ(r.out, "");
   }
-  Outcome help = korvine({"--help"});
-  EXPECT_EQ(help.code, 0);
-  EXPECT_THAT(help.out, HasSubstr("--free-space X=BYTES"));
+  for (const char* flag : {"--help", "-h"}) {
+    Outcome help = korvine({flag});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("--free-space X=BYTES"));
+    // The table of the launcher's own exit codes.
+    for (const char* row :
+         {"64   bad option", "65   the key script", "66   the key script is used up",
+          "67   an expect step", "68   the program ended before", "130  interrupted"})
+      EXPECT_THAT(help.out, HasSubstr(row));
+  }
+  Outcome version = korvine({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_THAT(version.out, ::testing::StartsWith("korvine-pc "));
+}
+
+// Without a command line the interpreter's prompt runs, until EXIT.
+TEST_F(LauncherTest, NoCommandLineStartsThePrompt) {
+  tmp_.write("prompt.keys", "type ECHO hallo > OUT.TXT\nkey Enter\ntype EXIT\nkey Enter\n");
+  Outcome r = korvine(with_c({"--keys", (tmp_.path() / "prompt.keys").string()}));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(r.out, HasSubstr("C:\\>EXIT"));
+  EXPECT_EQ(slurp(tmp_.path() / "c/OUT.TXT"), "hallo\r\n");
+}
+
+// Headless runs of PAUSE, which waits for one key: how each way a key script can end the run
+// shows in the exit code and the message.
+TEST_F(LauncherTest, KeyScriptOutcomesHaveTheirOwnExitCodes) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int code;
+    const char* says;  // on standard error; "" for nothing
+  };
+  const Case cases[] = {
+      {"answered", "key Enter\n", 0, ""},
+      {"waits after the end are allowed", "key Enter\nwait 2\n\nwait 1\n", 0, ""},
+      {"a key after the end", "key Enter\nwait 1\n# the second key\nkey Esc\nwait 1\n", 68,
+       "key script line 4 was not reached: PAUSE ended before the key script did"},
+      {"an expect after the end", "key Enter\nexpect \"never\"\n", 68, "line 2 was not reached"},
+      {"a text typed only in part", "type abc\n", 68, "line 1 was not reached"},
+      {"used up", "wait 1\n", 66, "the key script is used up and PAUSE waits for input"},
+      {"expect fails", "expect \"not on the screen\"\n", 67, "did not appear on the screen"},
+      {"bad line", "key Enter\nkey Nope\n", 65, "line 2: unknown key 'Nope'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tmp_.write("run.keys", c.script);
+    Outcome r = korvine(with_c({"--keys", (tmp_.path() / "run.keys").string(), "PAUSE"}));
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (*c.says)
+      EXPECT_THAT(r.err, HasSubstr(c.says));
+    else
+      EXPECT_EQ(r.err, "");
+  }
+  // A key script that never ends (a device) or is far too large is refused before the run.
+  Outcome endless = korvine(with_c({"--keys", "/dev/zero", "PAUSE"}));
+  EXPECT_EQ(endless.code, 65);
+  EXPECT_THAT(endless.err, HasSubstr("/dev/zero is larger than 4 MB"));
+}
+
+// A click by pixel position lands on the cell under it although the program had moved its own
+// pointer (onto the item the list cursor went to): FELDTEST's colour list, BLAU in row 11,
+// columns 30-39.
+TEST_F(LauncherTest, ClickByPixelHitsTheCellAfterTheProgramMovedItsPointer) {
+  tmp_.write("c/FELDTEST.EXE", "KORVINE-PC PROGRAM FELDTEST\r\n");
+  tmp_.write("run.keys",
+             "type Meier\nkey Enter\ntype 12\nkey Enter\n"
+             "mouse 600 20\n"
+             "key Down\nkey Down\n"  // the list cursor moves, and the program's pointer with it
+             "click left 252 147\n"  // the middle of cell (11, 32)
+             "key Enter\ntype j\nkey Enter\nkey PgDn\n");
+  Outcome r = spawn(KORVINE_PC_TEST,
+                    with_c({"--keys", (tmp_.path() / "run.keys").string(), "FELDTEST", "MAUS"}));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(slurp(tmp_.path() / "c/FELDTEST.TXT"), HasSubstr("FARBE=4\r\n"));
+}
+
+// DOS text on the host's standard output: CR LF as LF; on a terminal the control bytes that
+// would steer it (ESC sequences, form feed, ...) come out as the glyphs the screen shows.
+TEST(ConsoleOut, ControlBytesReachATerminalOnlyAsGlyphs) {
+  using namespace std::string_literals;
+  const std::string text = "a\x1B]0;title\x07\x1B[31mred\tb\bc\x0C\x00\x01\x7F\x84\r\nend\r"s;
+  launcher::ConsoleOut terminal(stdout, true), file(stdout, false);
+  EXPECT_EQ(terminal.convert(text),
+            "a\u2190]0;title\a\u2190[31mred\tb\bc\u2640 \u263A\x7F\u00E4\nend");
+  EXPECT_EQ(file.convert(text),
+            "a\x1B]0;title\a\x1B[31mred\tb\bc\x0C" + std::string(1, '\0') + "\x01\x7F\u00E4\nend");
+  // A CR alone stays a CR once the next byte shows it is not part of CR LF.
+  EXPECT_EQ(terminal.convert("x"), "\rx");
+}
+
+// A printer file or command log that cannot be written (a full disk) is reported once, and the
+// run ends with the launcher's code for it instead of the command's success.
+TEST_F(LauncherTest, FailingPrinterOrLogWriteIsReported) {
+  tmp_.write("c/LIST.TXT", "one\r\ntwo\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--printer", "/dev/full", "COPY", "LIST.TXT", "PRN"},
+       "cannot write the printer file /dev/full"},
+      {{"--log", "/dev/full", "ECHO", "x"}, "cannot write the command log /dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Outcome r = korvine(with_c(c.args));
+    EXPECT_EQ(r.code, 74);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+    EXPECT_EQ(r.err.find(c.says), r.err.rfind(c.says)) << "reported more than once: " << r.err;
+  }
+}
+
+// A window asked for, or wanted by a program that waits, where no display can show one: a
+// clear message and the usage code, never a hang on an invisible window.
+TEST_F(LauncherTest, WindowWithoutADisplayIsRefused) {
+  struct Case {
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, {"--window", "ECHO"}, "no display"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=offscreen"},
+       {"--window", "ECHO"},
+       "only the video driver 'offscreen'"},
+      {{"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=dummy"},
+       {"PAUSE"},
+       "no display for a window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Outcome r = spawn(KORVINE_PC, with_c(c.args), c.env);
+    EXPECT_THAT(r.err, HasSubstr(c.says));
+    EXPECT_EQ(r.code, c.args[0] == "PAUSE" ? 66 : 64);
+  }
+}
+
+// --windows-dir sets the folder the Windows services report: the program group lands there.
+TEST_F(LauncherTest, WindowsDirectoryOption) {
+  tmp_.mkdir("c/WIN31");
+  tmp_.write("c/WIN31/PROGMAN.INI", "[Groups]\r\n");
+  tmp_.write("c/DEST.INI", "[Dest]\r\nKORVINE=C\r\r\n");
+  tmp_.write("c/START.BAT", "@ECHO OFF\r\n");
+  tmp_.write("c/TOVRIN.EXE", "KORVINE-PC PROGRAM TOVRIN\r\n");
+  Outcome r = korvine(with_c({"--windows-dir", "c=\\win31", "TOVRIN"}));
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(fs::exists(tmp_.path() / "c/WIN31/KORVINE.GRP"));
+  EXPECT_THAT(slurp(tmp_.path() / "c/WIN31/PROGMAN.INI"),
+              HasSubstr("Group1=C:\\WIN31\\korvine.grp"));
 }
 
 TEST_F(LauncherTest, DemoInstallsTheSampleTree) {

@@ -1,9 +1,14 @@
 #include "platform/host/front_end.h"
 
+#include <signal.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/host/headless.h"
+#include "platform/host/snapshot.h"
 #include "platform/host/stop.h"
 #include "platform/host/window.h"
 #include "platform/machine.h"
@@ -25,6 +30,45 @@ void warn(const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "korvine-pc: %s\n", message.c_str());
 }
+
+// SIGINT and SIGTERM ask the running machine to stop at its next DOS call; a second signal
+// before that ends the process at once.
+std::atomic<Machine*> g_interrupt_target{nullptr};
+
+extern "C" void on_interrupt_signal(int sig) {
+  Machine* m = g_interrupt_target.load();
+  if (!m || m->interrupt_requested()) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  m->request_interrupt();
+}
+
+// Installs the handlers for the time of one run and puts the old ones back.
+class InterruptHandlers {
+ public:
+  explicit InterruptHandlers(Machine& m) {
+    g_interrupt_target.store(&m);
+    struct sigaction sa {};
+    sa.sa_handler = on_interrupt_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, &old_int_);
+    sigaction(SIGTERM, &sa, &old_term_);
+  }
+  ~InterruptHandlers() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+    g_interrupt_target.store(nullptr);
+  }
+  InterruptHandlers(const InterruptHandlers&) = delete;
+  InterruptHandlers& operator=(const InterruptHandlers&) = delete;
+
+ private:
+  struct sigaction old_int_ {};
+  struct sigaction old_term_ {};
+};
 
 }  // namespace
 
@@ -66,6 +110,8 @@ FrontEnd::~FrontEnd() = default;
 bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string& program,
                      std::string& error) {
   machine_ = &machine;
+  failure_code_ = kExitUsage;
+  if (o.snap_dir) snap_dir_ = *o.snap_dir;
   if (o.keys && o.window) {
     error = "--keys runs without a window; leave out one of --keys and --window";
     return false;
@@ -95,12 +141,9 @@ bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string
       return window_ != nullptr;
     }
     // Opened when the program first waits: a command that never waits needs no window.
-    machine.set_idle_handler([this] {
-      machine_->set_idle_handler(nullptr);
-      window_ = Window::open(*machine_, "korvine-pc", window_error_);
-      if (!window_) throw RunStopped(2, window_error_);
-      window_->on_idle();
-    });
+    // The handler only calls a member function: opening the window replaces the handler, and
+    // the closure being run must not be touched once it is gone.
+    machine.set_idle_handler([this] { open_window_on_first_wait(); });
     return true;
   }
 
@@ -108,6 +151,7 @@ bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string
   if (o.keys) {
     KeyScript script = load_key_script(*o.keys);
     if (!script.ok()) {
+      failure_code_ = kExitScriptError;
       error = o.keys->string() + ":";
       const bool several = script.errors.size() > 1;
       for (const std::string& e : script.errors) error += (several ? "\n  " : " ") + e;
@@ -124,15 +168,36 @@ bool FrontEnd::start(Machine& machine, const ScreenOptions& o, const std::string
   return true;
 }
 
+void FrontEnd::open_window_on_first_wait() {
+  window_ = Window::open(*machine_, "korvine-pc", window_error_);  // installs its own handler
+  if (!window_) {
+    machine_->set_idle_handler(nullptr);
+    throw RunStopped(kExitUsage, window_error_);
+  }
+  window_->on_idle();
+}
+
 int FrontEnd::run(const std::function<void()>& program) {
   int stopped = -1;
-  try {
-    program();
-  } catch (const RunStopped& e) {
-    warn(e.what());
-    stopped = e.exit_code();
+  {
+    InterruptHandlers handlers(*machine_);
+    try {
+      program();
+      if (headless_) headless_->check_steps_reached();
+    } catch (const RunStopped& e) {
+      warn(e.what());
+      stopped = e.exit_code();
+    } catch (const Interrupted&) {
+      warn("the run was interrupted");
+      stopped = kExitInterrupted;
+    }
   }
-  if (headless_) headless_->final_snapshot();
+  if (headless_) {
+    headless_->final_snapshot();
+  } else if (!snap_dir_.empty()) {
+    std::string error;
+    if (!write_snapshot(*machine_, snap_dir_, "final", error)) warn(error);
+  }
   if (window_) window_.reset();
   return stopped;
 }

@@ -14,7 +14,7 @@ namespace {
 constexpr double kTickSeconds = 86400.0 / io::Clock::kTicksPerDay;
 // Virtual seconds a run may go on after its script is used up, however the picture changes.
 constexpr double kEndLimitSeconds = 30.0;
-}
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(Machine& machine, std::vector<Step> steps, HeadlessOptions options)
     : machine_(machine), steps_(std::move(steps)), options_(std::move(options)) {
@@ -51,6 +51,15 @@ void HeadlessRunner::final_snapshot() {
   if (final_written_) return;
   final_written_ = true;
   snapshot("final");
+}
+
+void HeadlessRunner::check_steps_reached() const {
+  for (size_t i = next_; i < steps_.size(); ++i) {
+    if (steps_[i].kind == Step::Kind::Wait) continue;
+    throw StepsLeft(kExitStepsLeft, "key script line " + std::to_string(steps_[i].line) +
+                                        " was not reached: " + program() +
+                                        " ended before the key script did");
+  }
 }
 
 bool HeadlessRunner::expect_satisfied(const std::string& text) {

@@ -9,7 +9,8 @@
 // lets time pass wait by wait and fails the run (ExpectFailed) after 10 virtual seconds.
 // Once the script is used up, a program that goes on waiting for input ends the run
 // (ScriptEnded) when 5 virtual seconds pass without a change of the picture, so a pause or an
-// animation after the last step still runs to its end. Nothing here sleeps.
+// animation after the last step still runs to its end. A program that ends before its script
+// does fails the run (StepsLeft) unless only "wait" steps remain. Nothing here sleeps.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,10 @@ class HeadlessRunner {
   // The idle handler's work (also callable directly). Throws ScriptEnded or ExpectFailed.
   void on_idle();
 
+  // After the program ended: throws StepsLeft naming the first step it did not take when steps
+  // other than "wait" remain.
+  void check_steps_reached() const;
+
   // Writes the final snapshot (final.png, final.txt) once; later calls do nothing.
   void final_snapshot();
   // Virtual seconds this runner let pass.
@@ -68,7 +73,7 @@ class HeadlessRunner {
   bool shift_held_ = false;
   double elapsed_ = 0;
   std::optional<double> expect_since_;
-  std::optional<double> idle_since_;  // script used up: when the picture last changed
+  std::optional<double> idle_since_;     // script used up: when the picture last changed
   std::optional<double> used_up_since_;  // when the script was used up
   uint64_t idle_generation_ = 0;
   uint64_t text_generation_ = 0;  // the picture the cached text was read from

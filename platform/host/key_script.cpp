@@ -284,16 +284,21 @@ KeyScript load_key_script(const std::filesystem::path& path) {
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    while (data.size() <= kMaxScriptBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+      data.append(buf, n);
     ok = !std::ferror(f);
     std::fclose(f);
   }
+  KeyScript failed;
   if (!ok) {
-    KeyScript failed;
     failed.errors.push_back("cannot read the key script " + path.string());
-    return failed;
+  } else if (data.size() > kMaxScriptBytes) {
+    failed.errors.push_back("the key script " + path.string() + " is larger than " +
+                            std::to_string(kMaxScriptBytes >> 20) + " MB");
+  } else {
+    return parse_key_script(data);
   }
-  return parse_key_script(data);
+  return failed;
 }
 
 }  // namespace platform::host

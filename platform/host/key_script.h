@@ -43,7 +43,9 @@ struct KeyScript {
 };
 
 KeyScript parse_key_script(std::string_view utf8);
-// Reads and parses a script file; an unreadable file gives one error naming it.
+// Reads and parses a script file; an unreadable file, or one larger than kMaxScriptBytes (a
+// device that never ends, a wrong file), gives one error naming it.
+constexpr size_t kMaxScriptBytes = size_t(4) << 20;
 KeyScript load_key_script(const std::filesystem::path& path);
 
 // Names for snapshot files: letters, digits, "_", "-" and ".", not starting with ".", at most

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 
 #include "platform/cp437.h"
 #include "platform/host/bios_keys.h"
@@ -83,6 +85,9 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  SDL_Texture* scaled = nullptr;  // the picture at whole multiples, smoothed from there
+  int scale_x = 0, scale_y = 0;
+  bool cursor_shown = true;
   SDL_AudioDeviceID audio = 0;
   std::vector<uint32_t> pixels;
   uint64_t shown_generation = 0;
@@ -97,6 +102,7 @@ struct Window::Impl {
   ~Impl() {
     machine.speaker().set_sink(nullptr);
     if (audio) SDL_CloseAudioDevice(audio);
+    if (scaled) SDL_DestroyTexture(scaled);
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -170,9 +176,38 @@ struct Window::Impl {
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const double sx = ww ? double(ow) / ww : 1, sy = wh ? double(oh) / wh : 1;
     const SDL_Rect r = picture_rect();
-    int x = int((wx * sx - r.x) * vga::kWidth / r.w);
-    int y = int((wy * sy - r.y) * vga::kHeight / r.h);
+    const double px = wx * sx - r.x, py = wy * sy - r.y;
+    // The host's cursor is hidden over the picture, where the program draws its own pointer.
+    const bool over = px >= 0 && py >= 0 && px < r.w && py < r.h;
+    if (over == cursor_shown) {
+      SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
+      cursor_shown = !over;
+    }
+    const int x = int(std::floor(px * vga::kWidth / r.w));
+    const int y = int(std::floor(py * vga::kHeight / r.h));
     machine.mouse().move_to(std::clamp(x, 0, vga::kWidth - 1), std::clamp(y, 0, vga::kHeight - 1));
+  }
+
+  // The picture in the window: stretched by nearest pixels to whole multiples of 640 x 350 at
+  // least as large as the window's area, then smoothed down to it, so that every pixel row and
+  // column comes out equally thick (a plain stretch by 480/350 doubles every third row).
+  void draw_picture(const SDL_Rect& r) {
+    const int fx = std::max(1, (r.w + vga::kWidth - 1) / vga::kWidth);
+    const int fy = std::max(1, (r.h + vga::kHeight - 1) / vga::kHeight);
+    if (fx != scale_x || fy != scale_y) {
+      if (scaled) SDL_DestroyTexture(scaled);
+      scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 vga::kWidth * fx, vga::kHeight * fy);
+      if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+      scale_x = fx, scale_y = fy;
+    }
+    if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
+      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderCopy(renderer, scaled, nullptr, &r);
+    } else {
+      SDL_RenderCopy(renderer, texture, nullptr, &r);  // no render targets: a plain stretch
+    }
   }
 
   static uint16_t button_bit(uint8_t b) {
@@ -230,8 +265,7 @@ struct Window::Impl {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    const SDL_Rect r = picture_rect();
-    SDL_RenderCopy(renderer, texture, nullptr, &r);
+    draw_picture(picture_rect());
     SDL_RenderPresent(renderer);
     dirty = false;
     last_frame = now;
@@ -254,7 +288,22 @@ struct Window::Impl {
     SDL_QueueAudio(audio, samples.data(), uint32_t(n * sizeof(int16_t)));
   }
 
+  // Sound only where there is a device: without one the speaker stays silent, and the sound
+  // library is not asked to open one (which would fill standard error with its complaints).
+  static bool sound_device_present() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+      if (e.path().filename().string().rfind("pcm", 0) == 0) return true;
+    // A sound server reached through a socket has no device files here.
+    const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime_dir || !*runtime_dir) return false;
+    for (const char* server : {"pulse/native", "pipewire-0"})
+      if (std::filesystem::exists(std::filesystem::path(runtime_dir) / server, ec)) return true;
+    return false;
+  }
+
   void open_audio() {
+    if (!sound_device_present()) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the speaker stays silent
     SDL_AudioSpec want{}, have{};
     want.freq = kAudioRate;
@@ -276,8 +325,33 @@ Window::~Window() {
 
 std::unique_ptr<Window> Window::open(Machine& machine, const std::string& title,
                                      std::string& error) {
+  // No display named and no video driver chosen: nothing to try (trying prints the
+  // libraries' complaints on standard error).
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    error =
+        "cannot open the window: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "run with --keys FILE instead";
+    return nullptr;
+  }
+  // SIGINT and SIGTERM stay the front end's (an interrupted run), not a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a display the video library falls back to drivers that show nothing: a window
+  // there would wait for ever for keys no one can type.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if (name.empty() || name == "offscreen" || name == "dummy") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "cannot open the window: no display to show it on" +
+            (name.empty() ? std::string() : " (only the video driver '" + name + "')") +
+            "; run with --keys FILE instead";
     return nullptr;
   }
   auto impl = std::make_unique<Impl>(machine);

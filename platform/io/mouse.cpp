@@ -51,11 +51,10 @@ Mouse::Motion Mouse::read_motion() {
 }
 
 void Mouse::move_to(int x, int y) {
-  move_by(x - host_x_, y - host_y_);
+  move_by(x - x_, y - y_);
 }
 
 void Mouse::move_by(int dx, int dy) {
-  host_x_ += dx, host_y_ += dy;
   if (!present_) return;
   mickey_x_ = wrap16(mickey_x_ + dx * kMickeysPer8Pixels / 8);
   mickey_y_ = wrap16(mickey_y_ + dy * kMickeysPer8Pixels / 8);

@@ -47,8 +47,10 @@ class Mouse {
   Motion read_motion();  // function 0Bh: mickeys since the last call, then cleared
 
   // --- host side ---
-  // Moves the pointer to a pixel (as motion: the counters see the distance from the pixel of
-  // the last host move, the driver's position follows within its ranges).
+  // Puts the pointer at a pixel: the driver's position becomes (x, y) within its ranges, and the
+  // counters see the distance from the driver's position before. A program that draws its own
+  // pointer and sets the driver's position to it (function 4) thus finds its pointer at (x, y),
+  // wherever it had moved it.
   void move_to(int x, int y);
   void move_by(int dx, int dy);
   void set_buttons(uint16_t mask) { buttons_ = mask & 7; }
@@ -59,7 +61,6 @@ class Mouse {
   int cursor_level_ = -1;  // hidden until shown once (level 0 = shown, as the driver counts)
   int x_ = 320, y_ = 175;  // the driver's position, in the 640 x 350 graphics screen
   int x_min_ = 0, x_max_ = 639, y_min_ = 0, y_max_ = 349;
-  int host_x_ = 320, host_y_ = 175;  // where the host last put the pointer
   int mickey_x_ = 0, mickey_y_ = 0;
   uint16_t buttons_ = 0;
 };

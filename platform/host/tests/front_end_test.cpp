@@ -42,7 +42,8 @@ TEST(FrontEndOptions, BadValuesAreRefusedWithAMessage) {
 }
 
 // Without a key script and without a display the run is headless with no input: a program
-// that waits for a key stops the run (exit code 3) instead of hanging; a bad script is refused.
+// that waits for a key stops the run (kExitScriptEnded) instead of hanging; a bad script is
+// refused.
 TEST(FrontEnd, ChoosesHeadlessWithoutDisplayAndRefusesBadScripts) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

@@ -102,7 +102,7 @@ TEST(Headless, ExpectWaitsForTheTextThenFails) {
     for (int i = 0; i < 100000; ++i) m.idle();
     FAIL() << "the expect did not fail";
   } catch (const ExpectFailed& e) {
-    EXPECT_EQ(e.exit_code(), 4);
+    EXPECT_EQ(e.exit_code(), kExitExpectFailed);
     EXPECT_STREQ(e.what(),
                  "key script line 3: the text \"NIE\" did not appear on the screen of DEMO "
                  "within 10 virtual seconds");
@@ -130,7 +130,7 @@ class WaitingProgram : public ::testing::Test {
   Machine m;
 };
 
-// A script used up while the program waits for a key ends the run with exit code 3, a
+// A script used up while the program waits for a key ends the run (kExitScriptEnded), a
 // message naming the program and a final snapshot; the exception unwinds through exec.
 TEST_F(WaitingProgram, UsedUpScriptStopsTheRun) {
   HeadlessRunner runner(m, script("type abc\nsnap middle"), named("WAITER", dir.path()));
@@ -138,7 +138,7 @@ TEST_F(WaitingProgram, UsedUpScriptStopsTheRun) {
     m.exec("C:\\WAITER.COM", "");
     FAIL() << "the run did not stop";
   } catch (const RunStopped& e) {
-    EXPECT_EQ(e.exit_code(), 3);
+    EXPECT_EQ(e.exit_code(), kExitScriptEnded);
     EXPECT_STREQ(e.what(), "the key script is used up and WAITER waits for input");
   }
   EXPECT_EQ(m.exec_depth(), 0);
@@ -175,7 +175,7 @@ TEST_F(WaitingProgram, TickingPictureStillEndsTheRun) {
     m.exec("C:\\TICKER.COM", "");
     FAIL() << "the run did not stop";
   } catch (const RunStopped& e) {
-    EXPECT_EQ(e.exit_code(), 3);
+    EXPECT_EQ(e.exit_code(), kExitScriptEnded);
   }
   EXPECT_LT(runner.virtual_seconds(), 40.0);
 }

@@ -67,6 +67,23 @@ TEST(Mouse, PositionFollowsWithinTheRanges) {
   EXPECT_EQ(m.status().y, 200);
 }
 
+// The host puts the pointer at a pixel: the driver's position is that pixel even after the
+// program set it elsewhere, and the counters carry the distance from where the program had it,
+// so a program that follows the counters from its own position lands on the pixel too.
+TEST(Mouse, HostPlacesThePointerWhereverTheProgramMovedIt) {
+  Mouse m;
+  m.reset();
+  m.move_to(500, 300);
+  m.read_motion();
+  m.set_position(100, 100);  // the program moves its pointer
+  m.move_to(200, 48);
+  EXPECT_EQ(m.status().x, 200);
+  EXPECT_EQ(m.status().y, 48);
+  const auto mo = m.read_motion();
+  EXPECT_EQ(mo.dx, 100);
+  EXPECT_EQ(mo.dy, -52);
+}
+
 TEST(Mouse, ButtonsAreReportedAsPressed) {
   Mouse m;
   m.reset();
