@@ -222,7 +222,7 @@ TEST_F(MasktestRun, FieldsAnsweredFromAKeyScript) {
 // and writes nothing.
 TEST_F(MasktestRun, AScriptEndingInAFieldEndsTheRun) {
   const testsupport::Outcome out = run("expect \"GANZZAHL\"\ntype 4\n", "EINGABE");
-  EXPECT_EQ(out.code, 3) << out.out << out.err;
+  EXPECT_EQ(out.code, 66) << out.out << out.err;
   EXPECT_FALSE(std::filesystem::exists(c / "MASKTEST.TXT"));
 }
 
