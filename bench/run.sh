@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-run benchmark of korvine-pc against the host tools, in one go:
-#   (a) a wildcard COPY of 5,000 files of 4 KB, and COPY of one 200 MB file, against cp
+#   (a) a wildcard COPY of 5,000 files of 4 KB, and COPY of one 200 MB file (its data copied by
+#       the kernel, as cp does), against cp
 #   (b) PKUNZIP -o of a 100 MB archive of 2,000 files, against unzip -o
 #   (c) opening a file in a folder of 20,000 files against a folder of 100 (bench_dos_lookup)
 #   (d) the headless installation of a medium of 5,000 files, 200 MB (install_bench.sh)
@@ -68,7 +69,7 @@ report "COPY *.DAT (5,000 x 4 KB)" "$ours" "$host" 1.3
 ours=$(timed "$fresh" "$pc" --drive C="$tmp/src" --drive D="$tmp/dst" COPY 'C:\BIG\BIG.BIN' 'D:\')
 cmp -s "$tmp/src/BIG/BIG.BIN" "$tmp/dst/BIG.BIN" || echo "bench: COPY of BIG.BIN differs" >&2
 host=$(timed "$fresh" cp "$tmp/src/BIG/BIG.BIN" "$tmp/dst/")
-report "COPY BIG.BIN (200 MB)" "$ours" "$host" 1.3
+report "COPY BIG.BIN (200 MB)" "$ours" "$host" 1.1
 
 ours=$(timed "$fresh" "$pc" --drive C="$tmp/zip" --drive D="$tmp/dst" PKUNZIP -o 'C:\ARC.ZIP' 'D:\')
 [ "$(ls "$tmp/dst" | wc -l)" -eq 2000 ] || echo "bench: PKUNZIP left $(ls "$tmp/dst" | wc -l) files" >&2

@@ -174,6 +174,20 @@ class Dos {
   Result<Device> handle_device(uint16_t handle) const;  // Device::None for a disk file
   Result<FileStamp> get_file_stamp(uint16_t handle) const;
   Status set_file_stamp(uint16_t handle, FileStamp stamp);
+  // A file that takes the place of `path` only when committed: its bytes go to a host file
+  // beside it under a name DOS does not show, so a copy that stops half-way never leaves a
+  // cut file under the name. Closing the handle without committing (an ending program's
+  // table, an exception that unwinds past a guard) removes it. A device gives its handle.
+  Result<uint16_t> create_replacement(std::string_view path);
+  // Puts a replacement in the place of its file (replacing what was there) and closes it.
+  // On another handle it is close.
+  Status commit(uint16_t handle);
+  // Copies what is left of `from` (from its position) to `to` at its position, within the
+  // host's kernel between two host files. kDiskFull, with the count copied, when `to`
+  // could not take it all. Devices are refused (kInvalidFunction).
+  Result<uint64_t> transfer(uint16_t from, uint16_t to);
+  // Whether a write through the file of this handle came up short (a full disk) or failed.
+  bool write_failed(uint16_t handle) const;
   Status remove(std::string_view path);  // wildcards in the name part delete every match
   Status rename(std::string_view from, std::string_view to);
   Result<uint8_t> get_attributes(std::string_view path);

@@ -214,15 +214,23 @@ const FolderListing* Dos::Impl::listing(const fs::path& dir, uint64_t parent_ver
   DIR* d = ::opendir(dir.c_str());
   if (!d) return nullptr;
   fresh.complete = fresh.watch >= 0 && reports_every_change(::dirfd(d));
+  // The first listing of a folder removes what earlier runs that ended half-way left.
+  const bool sweep = swept.insert(dir.native()).second;
+  std::vector<std::string> leftovers;
   while (const dirent* e = ::readdir(d)) {
     const std::string_view host_name = e->d_name;
     if (host_name == "." || host_name == "..") continue;
+    if (sweep && e->d_type != DT_DIR && leftover_temporary(host_name)) {
+      leftovers.emplace_back(host_name);
+      continue;
+    }
     auto key = dos_key(host_name);
     if (!key) continue;
     auto [pos, added] =
         fresh.entries.try_emplace(*key, HostEntry{std::string(host_name), e->d_type});
     if (!added) fresh.hidden.insert(std::move(*key));
   }
+  for (const std::string& name : leftovers) ::unlinkat(::dirfd(d), name.c_str(), 0);
   ::closedir(d);
   // Names that differ only in case would be one DOS name: neither is visible.
   for (const auto& k : fresh.hidden) fresh.entries.erase(k);
@@ -295,9 +303,14 @@ void Dos::Impl::own_changes(const std::vector<NameChange>& changes) const {
 
 bool Dos::Impl::edit(FolderListing& l, const NameChange& c) {
   const auto key = dos_key(c.host_name);
-  if (!key) return false;
+  if (!key) return !c.host_name.empty() && c.host_name[0] == '.';  // a temporary: not listed
   if (c.kind == IN_CREATE || c.kind == IN_MOVED_TO) {
-    if (l.entries.count(*key) || l.hidden.count(*key)) return false;  // a case twin
+    auto there = l.entries.find(*key);
+    if (there != l.entries.end() && there->second.host_name == c.host_name) {
+      there->second.type = c.type;  // a file renamed over the one of the same name
+      return true;
+    }
+    if (there != l.entries.end() || l.hidden.count(*key)) return false;  // a case twin
     l.entries.emplace(*key, HostEntry{c.host_name, c.type});
     return true;
   }

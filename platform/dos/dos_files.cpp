@@ -25,6 +25,8 @@ detail::OpenFile::~OpenFile() {
     futimens(fd, times);
   }
   ::close(fd);
+  if (replacement && !replacement->committed)
+    ::unlinkat(replacement->dir.get(), replacement->temp.c_str(), 0);
 }
 
 std::shared_ptr<OpenFile> Dos::Impl::make_device(Device d) const {
@@ -52,7 +54,9 @@ Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
     struct stat st {};
     if (::stat(r.value.host.c_str(), &st) != 0) return Result<uint16_t>::fail(kAccessDenied);
     if (host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
-    fd = impl_->open_found(r.value, O_RDWR | O_TRUNC);
+    // A file that a host link shares with a name elsewhere is not cut there too.
+    fd = S_ISREG(st.st_mode) && st.st_nlink > 1 ? impl_->separate_link(r.value, false)
+                                                : impl_->open_found(r.value, O_RDWR | O_TRUNC);
   } else {
     // O_EXCL: a host entry DOS does not see (a dangling link, a case twin) is never reused.
     const Fd dir = impl_->parent_of(r.value);
@@ -98,13 +102,16 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
   if (!r.value.exists) return Result<uint16_t>::fail(kFileNotFound);
   if (r.value.is_directory || r.value.components.empty())
     return Result<uint16_t>::fail(kAccessDenied);
+  bool shared = false;
   if (mode != OpenMode::Read) {
     struct stat st {};
     if (::stat(r.value.host.c_str(), &st) != 0) return Result<uint16_t>::fail(kFileNotFound);
     if (host_read_only(st)) return Result<uint16_t>::fail(kAccessDenied);
+    shared = S_ISREG(st.st_mode) && st.st_nlink > 1;
   }
   const int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-  const int fd = impl_->open_found(r.value, flags);
+  // Written through a host link: the name elsewhere keeps the file as it was.
+  const int fd = shared ? impl_->separate_link(r.value, true) : impl_->open_found(r.value, flags);
   if (fd < 0) return Result<uint16_t>::fail(errno_to_dos(errno, kAccessDenied));
   auto f = std::make_shared<OpenFile>();
   f->fd = fd;
@@ -206,6 +213,7 @@ Result<uint32_t> Dos::write(uint16_t handle, const void* buffer, uint32_t count)
     if (put <= 0) break;  // disk full: the short count tells the caller
     n += static_cast<uint32_t>(put);
   }
+  if (n < count) f->write_failed = true;
   if (n == 0 && todo > 0 && errno != ENOSPC) return Result<uint32_t>::fail(kAccessDenied);
   if (override_bytes) {
     const uint64_t end = static_cast<uint64_t>(pos) + n;

@@ -139,27 +139,6 @@ struct OwnEvent {
   bool seen = false;
 };
 
-// --- handles ---
-
-// An open file or device; handles that share it (inherited or duplicated) share its position.
-struct OpenFile {
-  Device device = Device::None;
-  int fd = -1;
-  OpenMode mode = OpenMode::ReadWrite;
-  int drive = 0;
-  bool dirty = false;      // written: takes the machine's clock as its stamp when closed
-  bool stamp_set = false;  // an explicit stamp wins over the close stamp
-  const DeviceHooks* hooks = nullptr;
-  LocalZone* zone = nullptr;
-
-  OpenFile() = default;
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile();
-};
-
-using HandleTable = std::array<std::shared_ptr<OpenFile>, Dos::kMaxHandles>;
-
 // A host file descriptor, closed with the object.
 class Fd {
  public:
@@ -181,6 +160,46 @@ class Fd {
  private:
   int fd_ = -1;
 };
+
+// --- handles ---
+
+// A file written under a temporary name beside its place: renamed into the place when
+// committed, removed with its open file otherwise.
+struct Replacement {
+  Fd dir;            // the folder of both names
+  std::string temp;  // host names
+  std::string name;
+  std::filesystem::path host_dir;  // the folder's host path, for the listing cache
+  bool committed = false;
+};
+
+// The host name of a file written under a temporary name: no DOS name (it starts with a dot
+// and is too long), so it never meets a name on a drive, and it names the process.
+std::string temporary_name();
+// Whether a host name is a temporary an earlier run left behind: one of ours whose process
+// has ended, or the unpacker's PKUZnnnn.TMP.
+bool leftover_temporary(std::string_view host_name);
+
+// An open file or device; handles that share it (inherited or duplicated) share its position.
+struct OpenFile {
+  Device device = Device::None;
+  int fd = -1;
+  OpenMode mode = OpenMode::ReadWrite;
+  int drive = 0;
+  bool dirty = false;         // written: takes the machine's clock as its stamp when closed
+  bool stamp_set = false;     // an explicit stamp wins over the close stamp
+  bool write_failed = false;  // a write came up short (a full disk) or failed
+  std::unique_ptr<Replacement> replacement;  // a file that replaces another when committed
+  const DeviceHooks* hooks = nullptr;
+  LocalZone* zone = nullptr;
+
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile();
+};
+
+using HandleTable = std::array<std::shared_ptr<OpenFile>, Dos::kMaxHandles>;
 
 struct DriveState {
   std::filesystem::path root;    // canonical host folder
@@ -262,6 +281,10 @@ struct Dos::Impl {
   // Opens the file a lookup found, from its drive's folder (a last entry that is a link is
   // opened where it leads, when that stays on the drive).
   int open_found(const ResolvedPath& r, int flags) const;
+  // Gives the file a lookup found a host file of its own in its place, when a host link
+  // shares it with names elsewhere (which then keep the old data), and opens it for reading
+  // and writing: with its data, or empty for a file made anew.
+  int separate_link(const ResolvedPath& r, bool keep_data) const;
   // The folder that holds what a lookup found, for an operation on the entry itself.
   detail::Fd parent_of(const ResolvedPath& r) const {
     return detail::open_parent(root_fd(r.drive), r.beneath);
@@ -282,6 +305,8 @@ struct Dos::Impl {
   // against their path.
   mutable int mounts_fd = -1;
   mutable uint64_t last_version = 0;
+  // Folders listed once already: the first listing removes the temporaries of earlier runs.
+  mutable std::unordered_set<std::string> swept;
   // Watches on each drive root and the folders above it, which report the root or a folder
   // on the way to it being moved or deleted: watch -> drives (a bit each). While they are
   // live, root_trust holds the version under which a drive root's listing is taken without

@@ -1,6 +1,4 @@
 // COPY and XCOPY.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -15,126 +13,108 @@ using namespace detail;
 
 namespace {
 
-// Whether two DOS paths name one host file (the same path, or host links to one file); `rb`
-// is what `b` resolved to.
-bool same_host_file(const dos::Dos& d, std::string_view a,
-                    const dos::Result<dos::ResolvedPath>& rb) {
-  if (!rb.ok() || rb.value.device != dos::Device::None || !rb.value.exists) return false;
-  auto ra = d.resolve(a);
-  if (!ra.ok() || ra.value.device != dos::Device::None || !ra.value.exists) return false;
-  struct stat sa {};
-  struct stat sb {};
-  return ::stat(ra.value.host.c_str(), &sa) == 0 && ::stat(rb.value.host.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+// A copy abandoned without a message: the console's input ended before its Ctrl-Z.
+constexpr uint16_t kStopped = 0xFFFF;
+
+// A DOS handle closed however the scope is left; a replacement not committed goes with it.
+struct HandleGuard {
+  dos::Dos& d;
+  int h;  // -1: none
+  HandleGuard(dos::Dos& dos, int handle) : d(dos), h(handle) {}
+  HandleGuard(const HandleGuard&) = delete;
+  HandleGuard& operator=(const HandleGuard&) = delete;
+  ~HandleGuard() {
+    if (h >= 0) d.close(static_cast<uint16_t>(h));
+  }
+};
 
 // Copies one file through the DOS. Reading in ASCII mode stops at the first Ctrl-Z; writing in
-// ASCII mode ends the target with one. A binary copy keeps the source's date and time.
-// A target left incomplete (a full disk, a source that fails to read) is removed. `resolved`
-// is what the target resolved to just before, when the caller has it.
+// ASCII mode ends the target with one. A binary copy keeps the source's date and time, and
+// between two host files its data is copied by the host's kernel. The target is written under
+// a temporary name beside it and takes its name only when complete, so a full disk, a source
+// that fails to read or a run that is stopped leaves the old target (or none) as it was; this
+// is also why a target that is one of the sources ("COPY A+B A") loses nothing.
 uint16_t copy_one(dos::Dos& d, const std::vector<std::string>& sources, std::string_view target,
-                  bool ascii_in, bool ascii_out,
-                  const dos::Result<dos::ResolvedPath>* resolved = nullptr) {
+                  bool ascii_in, bool ascii_out) {
   constexpr uint32_t kChunk = 1 << 20;
-  // A target that is also one of the sources ("COPY A+B A") is created only after every
-  // source was read, so it loses nothing; other copies stream through a buffer.
-  const auto t = resolved ? *resolved : d.resolve(target);
-  const bool read_first = t.ok() && t.value.exists &&
-                          std::any_of(sources.begin(), sources.end(), [&](const std::string& s) {
-                            return same_host_file(d, s, t);
-                          });
-  if (sources.size() > 1 && !read_first) {
-    // A source that cannot be opened fails the copy before the target is touched.
+  if (sources.size() > 1) {
+    // A source that cannot be opened fails the copy before the target is made.
     for (const std::string& src : sources) {
       auto in = d.open(src, dos::OpenMode::Read);
       if (!in.ok()) return in.error;
       d.close(in.value);
     }
   }
-  std::string held;                               // what was read, while the target waits
   thread_local std::vector<char> buffer(kChunk);  // kept: a fresh one per file costs much
-  std::optional<uint16_t> out;
+  HandleGuard out{d, -1};
   bool device = false;
-  auto create_target = [&]() -> uint16_t {
-    auto o = d.create(target);
-    if (!o.ok()) return o.error;
-    out = o.value;
-    auto dev = d.handle_device(o.value);
-    device = dev.ok() && dev.value != dos::Device::None;
-    return dos::kOk;
-  };
   auto put = [&](const char* p, size_t n) -> uint16_t {
-    if (read_first && !out) {
-      held.append(p, n);
-      return dos::kOk;
-    }
     for (size_t done = 0; done < n;) {
       const auto k = static_cast<uint32_t>(std::min<size_t>(n - done, kChunk));
-      auto w = d.write(*out, p + done, k);
+      auto w = d.write(static_cast<uint16_t>(out.h), p + done, k);
       if (!w.ok()) return w.error;
       if (w.value < k && !device) return dos::kDiskFull;
       done += k;
     }
     return dos::kOk;
   };
-  auto finish = [&](uint16_t error) {
-    if (out) {
-      d.close(*out);
-      if (error != dos::kOk && !device) d.remove(target);
-    }
-    return error;
-  };
 
   std::optional<dos::FileStamp> stamp;
   for (const std::string& src : sources) {
-    auto in = d.open(src, dos::OpenMode::Read);
-    if (!in.ok()) return finish(in.error);
-    auto dev = d.handle_device(in.value);
+    auto opened = d.open(src, dos::OpenMode::Read);
+    if (!opened.ok()) return opened.error;
+    HandleGuard in{d, opened.value};
+    auto dev = d.handle_device(opened.value);
     const bool disk = dev.ok() && dev.value == dos::Device::None;
+    // The keyboard is read as text: its Ctrl-Z ends the copy.
+    const bool console = dev.ok() && dev.value == dos::Device::Con;
+    const bool text_in = ascii_in || console;
     if (sources.size() == 1) {
-      auto st = d.get_file_stamp(in.value);
+      auto st = d.get_file_stamp(opened.value);
       if (disk && st.ok()) stamp = st.value;
     }
-    if (!out && !read_first) {
-      if (uint16_t e = create_target(); e != dos::kOk) {
-        d.close(in.value);
-        return e;
-      }
+    if (out.h < 0) {
+      auto o = d.create_replacement(target);
+      if (!o.ok()) return o.error;
+      out.h = o.value;
+      auto odev = d.handle_device(o.value);
+      device = odev.ok() && odev.value != dos::Device::None;
     }
-    uint16_t error = dos::kOk;
+    if (disk && !device && !text_in) {
+      auto moved = d.transfer(opened.value, static_cast<uint16_t>(out.h));
+      if (!moved.ok()) return moved.error;
+      continue;
+    }
+    bool ended = false;
     for (;;) {
-      auto n = d.read(in.value, buffer.data(), kChunk);
-      if (!n.ok()) {
-        error = n.error;
-        break;
-      }
+      auto n = d.read(opened.value, buffer.data(), kChunk);
+      if (!n.ok()) return n.error;
       if (n.value == 0) break;
       size_t len = n.value;
-      bool ended = false;
-      if (ascii_in) {
+      if (text_in) {
         const void* z = std::memchr(buffer.data(), kCtrlZ, len);
         if (z) {
           len = static_cast<size_t>(static_cast<const char*>(z) - buffer.data());
           ended = true;
         }
       }
-      error = put(buffer.data(), len);
+      if (uint16_t e = put(buffer.data(), len); e != dos::kOk) return e;
       // A disk file reads short only at its end; a device may give less at a time.
-      if (error != dos::kOk || ended || (disk && n.value < kChunk)) break;
+      if (ended || (disk && n.value < kChunk)) break;
     }
-    d.close(in.value);
-    if (error != dos::kOk) return finish(error);
+    // The keyboard's input ended before the Ctrl-Z that ends a copy from it.
+    if (!ended && console) return kStopped;
   }
-  if (!out) {
-    if (uint16_t e = create_target(); e != dos::kOk) return e;
-    if (uint16_t e = put(held.data(), held.size()); e != dos::kOk) return finish(e);
-  }
+  if (out.h < 0) return dos::kFileNotFound;  // no source at all
   if (ascii_out) {
     const char z = static_cast<char>(kCtrlZ);
-    if (uint16_t e = put(&z, 1); e != dos::kOk) return finish(e);
+    if (uint16_t e = put(&z, 1); e != dos::kOk) return e;
   }
-  if (stamp && !ascii_in && !ascii_out && !device) d.set_file_stamp(*out, *stamp);
-  return finish(dos::kOk);
+  if (stamp && !ascii_in && !ascii_out && !device)
+    d.set_file_stamp(static_cast<uint16_t>(out.h), *stamp);
+  const auto handle = static_cast<uint16_t>(out.h);
+  out.h = -1;
+  return d.commit(handle).error;
 }
 
 // Creates a directory and the directories above it that are missing.
@@ -281,7 +261,7 @@ void Interpreter::cmd_copy(std::string_view args) {
 
   int copied = 0;
   auto fail = [&](uint16_t error) {
-    line_out(error_text(error));
+    if (error != kStopped) line_out(error_text(error));
     line_out(count_line(copied, "file(s) copied"));
   };
   if (concat) {
@@ -318,7 +298,7 @@ void Interpreter::cmd_copy(std::string_view args) {
       return;
     }
     if (listed) line_out(upper(f.path));
-    uint16_t error = copy_one(d, {f.path}, dst, ascii_mode, ascii_mode, &resolved);
+    uint16_t error = copy_one(d, {f.path}, dst, ascii_mode, ascii_mode);
     if (error != dos::kOk) return fail(error);
     ++copied;
   }
@@ -409,7 +389,7 @@ void Interpreter::cmd_xcopy(std::string_view args) {
       break;
     }
     line_out(upper(job.from));
-    uint16_t error = copy_one(d, {job.from}, job.to, false, false, &resolved);
+    uint16_t error = copy_one(d, {job.from}, job.to, false, false);
     if (error != dos::kOk) {
       line_out(error_text(error));
       break;

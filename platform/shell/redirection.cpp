@@ -108,6 +108,14 @@ void Interpreter::execute(std::string_view line) {
     if (!redirect(h.value, 1, saved.out)) return;
   }
   dispatch(redirected ? rtrim(command) : std::string_view(command), false);
+  // Output cut short by a full disk (or a failing write) is not passed over in silence.
+  if (saved.out >= 0 && d.write_failed(1)) {
+    d.force_duplicate(static_cast<uint16_t>(saved.out), 1);
+    d.close(static_cast<uint16_t>(saved.out));
+    saved.out = -1;
+    line_out(kDiskFull);
+    errorlevel_ = 1;
+  }
 }
 
 }  // namespace platform::shell
