@@ -12,6 +12,7 @@
 #include <string>
 
 #include "projshell/records.h"
+#include "projshell/shell_lists.h"
 #include "screenui/program_context.h"
 #include "screenui/shell_hooks.h"
 
@@ -40,6 +41,9 @@ class Shell : public RecordHooks {
   screenui::ShellOutcome shell_service(screenui::ProgramContext& ctx, int16_t code) override;
   screenui::ShellOutcome shell_reentry(screenui::ProgramContext& ctx, float arg) override;
   void shell_value_service(screenui::ProgramContext& ctx, int16_t code, float arg) override;
+  // The field engine's list commands on the list named by SCROLL, at TopLine.
+  bool scroll_list(screenui::ProgramContext& ctx, int16_t provider,
+                   const std::string& command) override;
 
   // Code 3: the position's directory entry, work list, last position and plan record; the
   // data file opened for output as file 3.
@@ -61,6 +65,7 @@ class Shell : public RecordHooks {
   [[noreturn]] void leave_shell(screenui::ProgramContext& ctx);
 
   ShellStatics statics;
+  ShellLists lists;
 
  protected:
   // The dialogs of the main-menu items 1 to 8.

@@ -93,6 +93,11 @@ struct FieldRequest {
   int16_t SCROLL = 0;     // scroll-list provider; one-shot
   int16_t SelectedLine = 0;
   int16_t HotkeyHighlight = 0;
+  // The marks of a scroll list's entries, packed: 4 bits an entry, or in the position library
+  // list 1 bit a position number. The caller sizes and clears it.
+  std::string ListMarks;
+  // The code of the position at which the value take-over's position list opens.
+  std::string TakeoverCode;
 };
 
 // The shared table of keys, items 0..60 (item 0 is the single key of code 26).
