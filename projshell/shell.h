@@ -12,6 +12,7 @@
 #include <string>
 
 #include "projshell/records.h"
+#include "projshell/help_viewer.h"
 #include "projshell/shell_lists.h"
 #include "screenui/program_context.h"
 #include "screenui/shell_hooks.h"
@@ -44,6 +45,11 @@ class Shell : public RecordHooks {
   // The field engine's list commands on the list named by SCROLL, at TopLine.
   bool scroll_list(screenui::ProgramContext& ctx, int16_t provider,
                    const std::string& command) override;
+  // F1 in a field: the help viewer with selector 0.
+  bool help_viewer(screenui::ProgramContext& ctx, int16_t selector) override;
+  // The bracket of a window drawn over a live choice.
+  bool save_before_popup(screenui::ProgramContext& ctx) override;
+  void restore_after_popup(screenui::ProgramContext& ctx) override;
 
   // Code 3: the position's directory entry, work list, last position and plan record; the
   // data file opened for output as file 3.
@@ -66,6 +72,7 @@ class Shell : public RecordHooks {
 
   ShellStatics statics;
   ShellLists lists;
+  HelpViewerState help;
 
  protected:
   // The dialogs of the main-menu items 1 to 8.
@@ -81,9 +88,8 @@ class Shell : public RecordHooks {
   virtual screenui::ShellOutcome text_input_window(screenui::ProgramContext&) { return ran(); }
   virtual screenui::ShellOutcome modification_dialog(screenui::ProgramContext&) { return ran(); }
   virtual screenui::ShellOutcome listing_and_output(screenui::ProgramContext&) { return ran(); }
-  virtual screenui::ShellOutcome help_viewer_service(screenui::ProgramContext&, int16_t) {
-    return ran();
-  }
+  virtual screenui::ShellOutcome help_viewer_service(screenui::ProgramContext& ctx,
+                                                     int16_t selector);
   // The re-entries with arg 1 (modification) and arg 2 (listing and result output).
   virtual screenui::ShellOutcome continue_modification(screenui::ProgramContext&) { return ran(); }
   virtual screenui::ShellOutcome continue_listing(screenui::ProgramContext&) { return ran(); }

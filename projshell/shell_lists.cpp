@@ -1,3 +1,5 @@
+#include "projshell/choice_redisplay.h"
+#include "projshell/help_viewer.h"
 #include "projshell/shell.h"
 
 namespace projshell {
@@ -7,6 +9,26 @@ bool Shell::scroll_list(screenui::ProgramContext& ctx, int16_t provider,
   if (provider <= 0) return false;
   scroll_list_command(ctx, lists, ctx.common.engine.TopLine, command);
   return true;
+}
+
+bool Shell::help_viewer(screenui::ProgramContext& ctx, int16_t selector) {
+  show_help_window(ctx, lists, help, selector);
+  return true;
+}
+
+screenui::ShellOutcome Shell::help_viewer_service(screenui::ProgramContext& ctx,
+                                                  int16_t selector) {
+  show_help_window(ctx, lists, help, selector);
+  return ran();
+}
+
+bool Shell::save_before_popup(screenui::ProgramContext& ctx) {
+  projshell::save_before_popup(ctx, lists);
+  return true;
+}
+
+void Shell::restore_after_popup(screenui::ProgramContext& ctx) {
+  projshell::restore_after_popup(ctx, lists);
 }
 
 }  // namespace projshell
