@@ -314,5 +314,38 @@ TEST_F(ScrollingListTest, ArrowsTrackAndTheKnobMoveTheShownItems) {
   EXPECT_EQ(result, "ITEM6   ");
 }
 
+TEST_F(ScrollingListTest, DraggingTheKnobMovesTheList) {
+  const int x = cell_x(18);
+  at(0.2, [x](platform::Machine& m) { m.mouse().move_to(x, 90); });  // on the knob
+  at(0.2, [](platform::Machine& m) { m.mouse().set_buttons(platform::io::Mouse::kLeft); });
+  at(0.5, [x](platform::Machine& m) { m.mouse().move_to(x, 93); });  // 3 pixels down
+  at(0.8, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+  at(1.0, [&](platform::Machine&) { snapshot("knob_dragged"); });
+  // The drag's end puts the pointer back to the knob's middle (pixel 112), so the mouse moved
+  // 16 pixels up from where it was released lands on the second entry.
+  click_cell(1.2, 6, 12);
+  int32_t exit = -1;
+  const std::string result = run(exit);
+  EXPECT_EQ(firsts, (std::vector<int32_t>{4}));
+  EXPECT_EQ(ctx.request.drag_mode, 0);
+  EXPECT_EQ(result, "ITEM5   ");
+}
+
+TEST_F(ScrollingListTest, ThumbDraggedAboveTheTrackStopsAtItsFirstRow) {
+  // A bar from row 5 to row 15; the thumb in row 10 is dragged up to row 3.
+  machine.mouse().move_to(cell_x(70), cell_y(10));
+  machine.mouse().read_motion();
+  ctx.screen.pointer_x = cell_x(70);
+  ctx.screen.pointer_y = cell_y(10);
+  machine.mouse().set_buttons(platform::io::Mouse::kLeft);
+  at(0.1, [](platform::Machine& m) { m.mouse().move_to(cell_x(70), cell_y(3)); });
+  at(0.3, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+  int32_t thumb = 10;
+  poll_pointer_devices(ctx, -1, thumb, 70, 5, 15);
+  poll_pointer_devices(ctx, 1, thumb, 70, 5, 15);
+  EXPECT_EQ(thumb, 6);
+  EXPECT_EQ(cells(6, 70, 70), "\xFE");
+}
+
 }  // namespace
 }  // namespace masklib::testing
