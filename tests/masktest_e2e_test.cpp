@@ -92,7 +92,8 @@ class MasktestRun : public ::testing::Test {
                 std::string("KORVINE-PC PROGRAM ") + name + "\r\n");
     tmp.write("c/START.BAT", "GRAFMODE\r\nMASKTEST %1\r\n");
   }
-  testsupport::Outcome run(const std::string& keys, const std::string& word = "") {
+  testsupport::Outcome run(const std::string& keys, const std::string& word = "",
+                           const std::vector<std::string>& options = {}) {
     tmp.write("keys", keys);
     snaps = tmp.mkdir("snaps");
     std::vector<std::string> args = {"--drive", "C=" + c.string(), "--cd", "C",
@@ -100,7 +101,9 @@ class MasktestRun : public ::testing::Test {
                                      "--snap-dir", snaps.string(),
                                      "--printer", (tmp.path() / "printer").string(),
                                      "--log", (tmp.path() / "log").string(),
-                                     "--clock", "1996-05-01 09:00:00", "START"};
+                                     "--clock", "1996-05-01 09:00:00"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("START");
     if (!word.empty()) args.push_back(word);
     const testsupport::Outcome out = testsupport::run_program(KORVINE_PC_TEST, args);
     if (const char* keep = std::getenv("KORVINE_SNAP_DIR"))
@@ -224,6 +227,30 @@ TEST_F(MasktestRun, AScriptEndingInAFieldEndsTheRun) {
   const testsupport::Outcome out = run("expect \"GANZZAHL\"\ntype 4\n", "EINGABE");
   EXPECT_EQ(out.code, 66) << out.out << out.err;
   EXPECT_FALSE(std::filesystem::exists(c / "MASKTEST.TXT"));
+}
+
+// The same mask with the tablet in either protocol: the position is picked by the pen.
+TEST_F(MasktestRun, FieldsAnsweredWithTheTablet) {
+  for (const char* protocol : {"text", "binary"}) {
+    std::string config = bconf();
+    const std::string device = protocol[0] == 't' ? "1" : "2";
+    config.replace(config.find("\r\n   0\r\n"), 8, "\r\n   " + device + "\r\n");
+    tmp.write("c/BCONF", config);
+    // Pixel (252, 174) is tablet point 2815, 2919: POS 05 in row 13.
+    const testsupport::Outcome out = run(
+        "expect \"GANZZAHL\"\n"
+        "key Enter\nkey Enter\nkey Enter\nkey Enter\n"
+        "expect \"POS 06\"\n"
+        "tablet 2815 2919 1\nwait 0.1\ntablet 2815 2919 0\n"
+        "expect \"POS 05\"\n"
+        "key Esc\nkey Enter\n",
+        "EINGABE", {"--tablet", protocol});
+    ASSERT_EQ(out.code, 0) << protocol << out.out << out.err;
+    EXPECT_EQ(slurp(c / "MASKTEST.TXT"),
+              L("GANZZAHL=10") + L("REELL=1.50") + L("EXPONENT=0.1235E+04") + L("TEXT=MUSTER") +
+                  L("LISTE=POS 05") + L("AUSWAHL=000") + L("JANEIN=J"))
+        << protocol;
+  }
 }
 
 }  // namespace
