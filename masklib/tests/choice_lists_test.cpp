@@ -321,14 +321,14 @@ TEST_F(ScrollingListTest, DraggingTheKnobMovesTheList) {
   at(0.5, [x](platform::Machine& m) { m.mouse().move_to(x, 93); });  // 3 pixels down
   at(0.8, [](platform::Machine& m) { m.mouse().set_buttons(0); });
   at(1.0, [&](platform::Machine&) { snapshot("knob_dragged"); });
-  // The drag's end puts the pointer back to the knob's middle (pixel 112), so the mouse moved
-  // 16 pixels up from where it was released lands on the second entry.
+  // The drag's end puts the pointer back to the knob's middle; the click then lands where the
+  // mouse is put: the first shown entry.
   click_cell(1.2, 6, 12);
   int32_t exit = -1;
   const std::string result = run(exit);
   EXPECT_EQ(firsts, (std::vector<int32_t>{4}));
   EXPECT_EQ(ctx.request.drag_mode, 0);
-  EXPECT_EQ(result, "ITEM5   ");
+  EXPECT_EQ(result, "ITEM4   ");
 }
 
 TEST_F(ScrollingListTest, ThumbDraggedAboveTheTrackStopsAtItsFirstRow) {
