@@ -45,6 +45,9 @@ class Shell : public RecordHooks {
   // The field engine's list commands on the list named by SCROLL, at TopLine.
   bool scroll_list(screenui::ProgramContext& ctx, int16_t provider,
                    const std::string& command) override;
+  // The value take-over of a number field ("L"): FieldText the chosen value; the field's list
+  // words and keys are as they were before.
+  bool value_take_over(screenui::ProgramContext& ctx) override;
   // F1 in a field: the help viewer with selector 0.
   bool help_viewer(screenui::ProgramContext& ctx, int16_t selector) override;
   // The bracket of a window drawn over a live choice.

@@ -32,3 +32,24 @@ void Shell::restore_after_popup(screenui::ProgramContext& ctx) {
 }
 
 }  // namespace projshell
+
+namespace projshell {
+
+bool Shell::value_take_over(screenui::ProgramContext& ctx) {
+  screenui::SharedCommon& sc = ctx.common;
+  // The take-over opens lists of its own: the field's list comes back as it was.
+  const screenui::FieldRequest kept = sc.request;
+  const screenui::PulldownKeyTable keys = sc.keys;
+  const std::string text = lists.takeover.start(ctx, lists);
+  screenui::FieldRequest& r = sc.request;
+  const std::string field_text = r.FieldText;
+  const float value = r.FieldValue;
+  r = kept;
+  r.FieldValue = value;
+  sc.keys = keys;
+  r.FieldText = text.empty() ? std::string() : text;
+  (void)field_text;
+  return !text.empty();
+}
+
+}  // namespace projshell

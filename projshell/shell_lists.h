@@ -4,6 +4,7 @@
 
 #include "projshell/library_list.h"
 #include "projshell/scroll_engine.h"
+#include "projshell/take_over_list.h"
 
 namespace projshell {
 
@@ -13,7 +14,13 @@ struct ShellLists : ListProviders {
     library.command(ctx, top, command);
   }
 
+  void value_takeover_list(screenui::ProgramContext& ctx, int16_t top,
+                           const std::string& command) override {
+    takeover.command(ctx, top, command);
+  }
+
   LibraryList library;
+  TakeOverList takeover;
 };
 
 }  // namespace projshell

@@ -24,16 +24,6 @@ std::string mid(const std::string& s, size_t start1, size_t length) {
   return s.substr(start1 - 1, length);
 }
 
-// A line of LUNA007.FIL as its item: " name = value ", the value lit (hotkey 2008).
-void take_value_line(ProgramContext& ctx, int item, const std::string& line) {
-  screenui::PulldownKeyTable& k = ctx.common.keys;
-  const std::string value = fitted(mid(line, 20, 8), 8);
-  k.KeyText[size_t(item)] = " " + fitted(mid(line, 1, 15), 15) + " = " + value + " ";
-  k.KeyLocked[size_t(item)] = 0;
-  k.KeyValueText[size_t(item)] = value;
-  k.KeyHotkey[size_t(item)] = 2008;
-}
-
 // A record of LUNA007.NAM as its item: " name ", the value text its four-digit code.
 void take_name_record(ProgramContext& ctx, int item, const std::string& record) {
   screenui::PulldownKeyTable& k = ctx.common.keys;
@@ -142,6 +132,15 @@ void prepare_position_list(ProgramContext& ctx) {
 }
 
 }  // namespace
+
+void take_value_line(ProgramContext& ctx, int item, const std::string& line) {
+  screenui::PulldownKeyTable& k = ctx.common.keys;
+  const std::string value = fitted(mid(line, 20, 8), 8);
+  k.KeyText[size_t(item)] = " " + fitted(mid(line, 1, 15), 15) + " = " + value + " ";
+  k.KeyLocked[size_t(item)] = 0;
+  k.KeyValueText[size_t(item)] = value;
+  k.KeyHotkey[size_t(item)] = 2008;
+}
 
 std::string list_number_text(int n) {
   const std::string one = runtime::str_integer(n);

@@ -23,6 +23,10 @@ inline constexpr const char* kWrongKindMessage = "SCROLLI: AAAAAAAAACHTUNG falsc
 // blanks, cut to 10 characters (" 5 5 5    ").
 std::string list_number_text(int n);
 
+// Item item of the key table from a line of LUNA007.FIL: " name = value ", the value (columns
+// 20-27) its value text and lit (hotkey 2008).
+void take_value_line(screenui::ProgramContext& ctx, int item, const std::string& line);
+
 // Fills the table for kind SCROLL: the window from entry top (at least 1), the rest of the
 // table with the entries from 1 on. Kind 98 opens at TakeoverCode (SelectedLine). Another kind
 // prints a message and leaves the table as it is.
