@@ -1,5 +1,6 @@
 // The shell start (code 13), the main menu (code 14) with its entry, which finishes the previous
-// resume or modification, and the plain form of the new-position dialog.
+// resume or modification.
+#include <algorithm>
 #include <array>
 
 #include "platform/machine.h"
@@ -94,6 +95,14 @@ bool is_project_backup(const std::string& project_dir, const std::string& name) 
 screenui::ShellOutcome Shell::shell_start(screenui::ProgramContext& ctx) {
   screenui::SharedCommon& sc = ctx.common;
   ctx.files.close_all();
+  // The project directory goes unquoted into the commands of the backups: a directory with a
+  // character the command interpreter acts on is not worked in.
+  if (sc.ProjectDir.find_first_of("|<>&\"") != std::string::npos) {
+    one_line_box(ctx, " Projektverzeichnis nicht verwendbar: " + sc.ProjectDir + " ", 2, 12,
+                 int16_t(std::min<size_t>(sc.ProjectDir.size() + 41, 78)));
+    screenui::wait_any_input(ctx);
+    leave_shell(ctx);
+  }
   write_version_record(ctx);
   read_control_file(ctx, statics.LibraryEntries, statics.LibraryRecords);
   read_last_position(ctx, statics.LastPositionCount);
@@ -204,77 +213,6 @@ DialogEnd Shell::run_menu_item(screenui::ProgramContext& ctx, int16_t item) {
       return text_positions(ctx);
     default:
       return position_library(ctx);
-  }
-}
-
-// The plain new position: the name, then the first free entry of the position directory; the
-// project texts are those of the last position. A name the directory already holds, a full
-// directory and a directory too short for its records are shown and asked again or left.
-DialogEnd Shell::new_position(screenui::ProgramContext& ctx) {
-  screenui::SharedCommon& sc = ctx.common;
-  screenui::ShellState& s = sc.shell;
-  s.PositionName = std::string(16, ' ');
-  s.ProjectText = s.LastPositionLines[3];
-  s.ProjectText2 = s.LastPositionLines[4];
-  auto reset = [&] {
-    statics.SaveAsNew = 0;
-    sc.CurrentPlanRecord = 0;
-    s.PositionName.clear();
-    s.PositionNameCopy.clear();
-  };
-  for (;;) {
-    ctx.console.print(screenui::draw_screen_header(ctx));
-    sc.MK = 1;
-    one_line_box(ctx, "NEUE POSITION", 33, 3, 15);
-    position_name_entry(ctx);
-    if (sc.ExitKeyClass == screenui::ExitKeyClass::Esc ||
-        sc.ExitKeyClass == screenui::ExitKeyClass::PgUp) {
-      reset();
-      return std::nullopt;
-    }
-    open_position_file(ctx);
-    int16_t free_record = 0, free_slot = 0, message = 0;
-    for (int16_t record = 1; record <= statics.LibraryRecords && message == 0; ++record) {
-      EntryTable names, programs, rests;
-      int16_t end = 0;
-      unpack_position_record(ctx, record, names, programs, rests, end);
-      if (end == 1) {
-        message = 1;
-        break;
-      }
-      for (int16_t slot = 1; slot <= 20; ++slot) {
-        const bool free = programs[size_t(slot)] == kFreeEntryId;
-        if (free && free_record == 0) {
-          free_record = record;
-          free_slot = slot;
-        }
-        if (!free && names[size_t(slot)] == s.PositionNameCopy) message = 3;
-      }
-    }
-    ctx.files.close(1);
-    if (message == 1) {
-      show_directory_incomplete(ctx);
-      reset();
-      return std::nullopt;
-    }
-    if (message == 0 && free_record == 0) {
-      one_line_box(ctx, "DIE BIBLIOTHEK IST VOLL !", 38, 6, 27);
-    } else if (message != 0) {
-      PosNotAvaible(ctx, 38, 6, message);
-    } else {
-      statics.DirRecord = free_record;
-      statics.DirSlot = free_slot;
-      s.PositionNumber = int16_t(20 * (free_record - 1) + free_slot);
-      sc.CurrentPlanRecord = s.PositionNumber;
-      return returns(4);
-    }
-    screenui::wait_any_input(ctx);
-    screenui::clear_message_area(ctx);
-    // A name already there is asked again; a full or broken directory ends the dialog.
-    if (message != 3) {
-      reset();
-      return std::nullopt;
-    }
   }
 }
 

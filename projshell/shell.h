@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "projshell/position_library.h"
 #include "projshell/records.h"
 #include "projshell/help_viewer.h"
 #include "projshell/shell_lists.h"
@@ -31,6 +32,9 @@ struct ShellStatics {
   int16_t LibraryEntries = 0, LibraryRecords = 0;
   // The program identifier of the position library the directory search treats as its own.
   std::string LibraryId;
+  // The modification's name proposal, and 1 while its name field is the one being checked.
+  std::string NameProposal;
+  int16_t NameFieldActive = 0;
 };
 
 // How a dialog of the main menu ends: back to the menu (nullopt) or with a return code for the
@@ -80,8 +84,8 @@ class Shell : public RecordHooks {
  protected:
   // The dialogs of the main-menu items 1 to 8.
   virtual DialogEnd new_position(screenui::ProgramContext& ctx);
-  virtual DialogEnd resume(screenui::ProgramContext&) { return std::nullopt; }
-  virtual DialogEnd modify(screenui::ProgramContext&) { return std::nullopt; }
+  virtual DialogEnd resume(screenui::ProgramContext& ctx);
+  virtual DialogEnd modify(screenui::ProgramContext& ctx);
   virtual DialogEnd calculation(screenui::ProgramContext&) { return std::nullopt; }
   virtual DialogEnd input_listing(screenui::ProgramContext&) { return std::nullopt; }
   virtual DialogEnd result_output(screenui::ProgramContext&) { return std::nullopt; }
@@ -89,18 +93,28 @@ class Shell : public RecordHooks {
   virtual DialogEnd position_library(screenui::ProgramContext&) { return std::nullopt; }
   // Codes 15, 17, 18 and 23 to 25 (selector -1 to -3).
   virtual screenui::ShellOutcome text_input_window(screenui::ProgramContext&) { return ran(); }
-  virtual screenui::ShellOutcome modification_dialog(screenui::ProgramContext&) { return ran(); }
+  virtual screenui::ShellOutcome modification_dialog(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome listing_and_output(screenui::ProgramContext&) { return ran(); }
   virtual screenui::ShellOutcome help_viewer_service(screenui::ProgramContext& ctx,
                                                      int16_t selector);
   // The re-entries with arg 1 (modification) and arg 2 (listing and result output).
-  virtual screenui::ShellOutcome continue_modification(screenui::ProgramContext&) { return ran(); }
+  virtual screenui::ShellOutcome continue_modification(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome continue_listing(screenui::ProgramContext&) { return ran(); }
 
   static screenui::ShellOutcome ran() { return {true, false, 0}; }
   static screenui::ShellOutcome returns(float code) { return {true, true, code}; }
 
+ public:
+  // The directory search with the rule of the current dialog (MenuChoice, SaveAsNew and the
+  // modification's name field); sets CurrentPlanRecord, PositionNumber, DirRecord and DirSlot.
+  SearchResult directory_search(screenui::ProgramContext& ctx, bool free_only = false);
+  // Copies the data file to its backup DAT<nnnn>.$!$ through the command interpreter and keeps
+  // the pair in LOEINFO for the main menu.
+  void backup_data_file(screenui::ProgramContext& ctx, const std::string& data_file);
+
  private:
+  // The steps of the modification after its position was read (re-entry with arg 1).
+  DialogEnd modification_fields(screenui::ProgramContext& ctx, bool from_reentry);
   DialogEnd run_menu_item(screenui::ProgramContext& ctx, int16_t item);
   void shell_values_for_programs(screenui::ProgramContext& ctx, bool write);
   std::string entry_identifier(const screenui::ProgramContext& ctx) const;

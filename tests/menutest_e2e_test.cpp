@@ -48,6 +48,8 @@ TEST_F(MenutestRun, NewPositionThenLeave) {
           "expect \"NEUE POSITION\"\n"
           "snap new\n"
           "type WAND 1\nkey Enter\n"
+          "expect \"Projekt\"\n"
+          "key Enter\nkey Enter\nkey Enter\n"
           "expect \"H A U P T M E N U E\"\n"
           "key Esc\n");
   ASSERT_EQ(out.code, 0) << out.out << out.err;
@@ -60,7 +62,7 @@ TEST_F(MenutestRun, NewPositionThenLeave) {
   for (const char* item : {"H A U P T M E N U E", "NEUE POSITION             1",
                            "MENUTEST  V 1.00a", "BIBLIOTHEK                8", "VERSION 1.00a"})
     EXPECT_NE(menu.find(item), std::string::npos) << item << "\n" << menu;
-  EXPECT_NE(slurp(snaps / "new.txt").find("Position:"), std::string::npos);
+  EXPECT_NE(slurp(snaps / "new.txt").find("Anzahl der freien Positionen  40"), std::string::npos);
 
   // The first free entry of the directory is the new position 1.
   EXPECT_EQ(project("POSITN").substr(0, 30),

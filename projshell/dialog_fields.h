@@ -1,0 +1,39 @@
+// The pieces the shell's dialogs are drawn and asked with: one-line boxes, labels, text fields,
+// the yes/no field, the continue key and the clearing of a message place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screenui/program_context.h"
+
+namespace projshell {
+
+// A one-line message box at column left, row top.
+void show_box(screenui::ProgramContext& ctx, const std::string& text, int16_t left, int16_t top,
+              int16_t width);
+// Clears the message place at column left, row top (lines rows of width columns).
+void clear_place(screenui::ProgramContext& ctx, int16_t left, int16_t top, int16_t width,
+                 int16_t lines = 1);
+// A label in the normal colours.
+void show_label(screenui::ProgramContext& ctx, int16_t row, int16_t col, const std::string& text);
+// A text field (code 8) of the current pass; gives the text as typed (not padded).
+std::string ask_text(screenui::ProgramContext& ctx, int16_t row, int16_t col, int16_t length,
+                     const std::string& text, const std::string& default_text,
+                     int16_t pointer_taken = 1);
+// A yes/no field (code 9) proposing value; gives the answer (0 or 1).
+int16_t ask_yes_no(screenui::ProgramContext& ctx, int16_t row, int16_t col, int16_t value);
+// The single key " * " of code 26 at (row, col); true when it was chosen.
+bool offer_list_key(screenui::ProgramContext& ctx, int16_t row, int16_t col);
+// The continue key (code 10).
+void ask_continue(screenui::ProgramContext& ctx);
+
+// Whether the text holds blanks only (or nothing).
+bool all_blank(const std::string& text);
+
+// The exit-key class as a number 0..5.
+inline int exit_class(const screenui::ProgramContext& ctx) {
+  return int(ctx.common.ExitKeyClass);
+}
+
+}  // namespace projshell

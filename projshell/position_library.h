@@ -1,0 +1,76 @@
+// The shell's access to the position library: the directory search by name (which also finds
+// the first free entry and a full library), the count of free entries, the choice of positions
+// from a list of the library's names, and the hand-over to the library program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screenui/program_context.h"
+
+namespace projshell {
+
+// Which entries a name matches in the directory search.
+enum class SearchRule {
+  OwnProgram,         // the name, and the program number of ProgramId or PartnerProgramId
+  AllPrograms,        // the name alone
+  AllButTextPositions,  // the name alone; a text position of that name only sets a flag
+};
+
+struct SearchResult {
+  // The position number of the match; 0 not found; 999 the library is full.
+  int16_t found = 0;
+  // The first free entry: its position number and its record and slot (0 when none was met).
+  int16_t first_free = 0;
+  int16_t free_record = 0, free_slot = 0;
+  // Record and slot of the match, and its 30 characters.
+  int16_t found_record = 0, found_slot = 0;
+  std::string entry;
+  // A text position of the name was passed over (AllButTextPositions).
+  bool text_position = false;
+  // The directory ended before its capacity.
+  bool short_directory = false;
+};
+
+// Position numbers are written into 8-character file stems ("DAT" + at least four digits), so
+// the library never hands out a number from here on.
+inline constexpr int16_t kFirstPositionBeyondStems = 10000;
+inline constexpr int16_t kLibraryFull = 999;
+inline constexpr const char* kTextPositionId = "F.159";
+
+// Searches ProjectDir + POSITN (records 1..records) for name (16 characters). free_only finds
+// the first free entry alone. The progress bar shows the records read; the clock key comes back
+// afterwards. The directory is closed again.
+SearchResult search_directory(screenui::ProgramContext& ctx, const std::string& name,
+                              SearchRule rule, bool free_only, int16_t records);
+
+// The free entries of records 1..records; records beyond the end of the file hold none.
+int16_t count_free_entries(screenui::ProgramContext& ctx, int16_t records);
+
+// Whether a name is a pattern: "*" first, or a "?" anywhere.
+bool has_wildcard(const std::string& name);
+// Whether name (16 characters) matches pattern: "?" any one character, "*" the rest.
+bool matches_pattern(const std::string& pattern, const std::string& name);
+
+// One position of the library.
+struct LibraryEntry {
+  int16_t number = 0;
+  std::string name;     // 16 characters
+  std::string program;  // 5 characters
+};
+
+// The list kind words of the choice.
+enum class ListKind { OwnPrograms /* INITFPG */, AllButText /* INITLVX */, All /* INITALL */ };
+
+// The occupied entries the list of kind shows for pattern, in position order.
+std::vector<LibraryEntry> library_entries(screenui::ProgramContext& ctx, int16_t records,
+                                          ListKind kind, const std::string& pattern);
+
+// The position choice "Positions-Auswahl" under the name field at (6, field_col): a list of
+// the names that match the pattern. Gives the chosen entry (number 0 when the list was left or
+// had no names); ExitKeyClass tells how it ended.
+LibraryEntry choose_position(screenui::ProgramContext& ctx, int16_t records, ListKind kind,
+                             const std::string& pattern, int16_t field_col);
+
+}  // namespace projshell

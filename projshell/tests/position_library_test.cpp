@@ -1,0 +1,240 @@
+// The position library: the directory search under its rules, the free count, the plain choice
+// list, the new position and the resume with the files before and after.
+#include <gtest/gtest.h>
+
+#include "projshell/position_library.h"
+#include "projshell/records.h"
+#include "projshell/shell.h"
+#include "projshell/state_files.h"
+#include "projshell/tests/shell_fixture.h"
+
+namespace projshell::testing {
+namespace {
+
+FixtureProject mixed_project() {
+  FixtureProject p;
+  p.positions = {{1, "WAND 1", "F.078", false},
+                 {2, "DECKE 2", "F.082", false},
+                 {3, "TEXT 3", "F.159", false},
+                 {5, "DACH 5", "F.078", true},
+                 {27, "KELLER 27", "F.078", false}};
+  return p;
+}
+
+FixtureProject full_project(int taken) {
+  FixtureProject p;
+  p.directory_records = 1;
+  for (int i = 1; i <= taken; ++i) p.positions.push_back({i, "POS " + std::to_string(i), "F.078"});
+  return p;
+}
+
+class LibraryTest : public ShellTest {
+ public:
+  explicit LibraryTest(const FixtureProject& p = mixed_project()) : ShellTest(p) {
+    ctx.common.ProgramId = "F.078";
+    ctx.common.PartnerProgramId = "F.078";
+  }
+};
+
+TEST_F(LibraryTest, SearchFollowsItsRule) {
+  struct Case {
+    const char* name;
+    SearchRule rule;
+    bool free_only;
+    int16_t found, first_free, free_record, free_slot;
+    bool text_position;
+  } cases[] = {
+      {"WAND 1", SearchRule::OwnProgram, false, 1, 0, 0, 0, false},
+      // Another program's position: not the own program's, but any program's.
+      {"DECKE 2", SearchRule::OwnProgram, false, 0, 4, 1, 4, false},
+      {"DECKE 2", SearchRule::AllPrograms, false, 2, 0, 0, 0, false},
+      // A text position only sets the flag where text positions are left out.
+      {"TEXT 3", SearchRule::AllButTextPositions, false, 0, 4, 1, 4, true},
+      {"TEXT 3", SearchRule::AllPrograms, false, 3, 0, 0, 0, false},
+      // In the second record; the first free entry is met on the way.
+      {"KELLER 27", SearchRule::OwnProgram, false, 27, 4, 1, 4, false},
+      {"NEU", SearchRule::AllPrograms, false, 0, 4, 1, 4, false},
+      {"WAND 1", SearchRule::AllPrograms, true, 0, 4, 1, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SearchResult r = search_directory(ctx, c.name, c.rule, c.free_only, 2);
+    EXPECT_EQ(r.found, c.found);
+    EXPECT_EQ(r.first_free, c.first_free);
+    EXPECT_EQ(r.free_record, c.free_record);
+    EXPECT_EQ(r.free_slot, c.free_slot);
+    EXPECT_EQ(r.text_position, c.text_position);
+    if (c.found == 27) {
+      EXPECT_EQ(r.found_record, 2);
+      EXPECT_EQ(r.found_slot, 7);
+      EXPECT_EQ(r.entry, directory_entry("KELLER 27", "F.078"));
+    }
+  }
+  EXPECT_FALSE(any_file_open());
+  EXPECT_EQ(count_free_entries(ctx, 2), 35);
+}
+
+class FullLibraryTest : public LibraryTest {
+ public:
+  FullLibraryTest() : LibraryTest(full_project(20)) {}
+};
+
+TEST_F(FullLibraryTest, FullLastFreeAndShortDirectory) {
+  EXPECT_EQ(search_directory(ctx, "NEU", SearchRule::AllPrograms, false, 1).found, 999);
+  EXPECT_EQ(search_directory(ctx, "NEU", SearchRule::AllPrograms, true, 1).found, 999);
+  EXPECT_EQ(search_directory(ctx, "POS 20", SearchRule::AllPrograms, false, 1).found, 20);
+  EXPECT_EQ(count_free_entries(ctx, 1), 0);
+
+  // The last entry as the first free one: its number, and no "full".
+  std::string positn = project_file("POSITN");
+  positn.replace(19 * 30, 30, directory_entry("", "xxxxx"));
+  put_project_file("POSITN", positn);
+  const SearchResult last = search_directory(ctx, "NEU", SearchRule::AllPrograms, false, 1);
+  EXPECT_EQ(last.found, 0);
+  EXPECT_EQ(last.first_free, 20);
+
+  // STEUERN promises two records, the file holds one: the search ends at the end of the file
+  // (not found, not full), the free count counts no record twice.
+  positn.replace(19 * 30, 30, directory_entry("POS 20", "F.078"));
+  put_project_file("POSITN", positn);
+  const SearchResult short_dir = search_directory(ctx, "NEU", SearchRule::AllPrograms, false, 2);
+  EXPECT_EQ(short_dir.found, 0);
+  EXPECT_TRUE(short_dir.short_directory);
+  EXPECT_EQ(short_dir.free_record, 0);
+  positn.replace(0, 30, directory_entry("", "xxxxx"));
+  put_project_file("POSITN", positn);
+  EXPECT_EQ(count_free_entries(ctx, 5), 1);
+}
+
+TEST(LibraryPatterns, WildcardsAndMatches) {
+  EXPECT_TRUE(has_wildcard("*"));
+  EXPECT_TRUE(has_wildcard("WA?D"));
+  EXPECT_FALSE(has_wildcard("WAND*"));
+  EXPECT_TRUE(matches_pattern("*", "WAND 1"));
+  EXPECT_TRUE(matches_pattern("WA?D 1", "WAND 1"));
+  EXPECT_TRUE(matches_pattern("WA*", "WAND 1"));
+  EXPECT_FALSE(matches_pattern("WA?D 2", "WAND 1"));
+}
+
+TEST_F(LibraryTest, ListKindsChooseTheirEntries) {
+  auto names = [&](ListKind kind, const std::string& pattern) {
+    std::string out;
+    for (const LibraryEntry& e : library_entries(ctx, 2, kind, pattern)) {
+      std::string n = e.name;
+      rtrim_text(n);
+      out += n + ";";
+    }
+    return out;
+  };
+  EXPECT_EQ(names(ListKind::OwnPrograms, "*"), "WAND 1;DACH 5;KELLER 27;");
+  EXPECT_EQ(names(ListKind::AllButText, "*"), "WAND 1;DECKE 2;DACH 5;KELLER 27;");
+  EXPECT_EQ(names(ListKind::All, "D*"), "DECKE 2;DACH 5;");
+}
+
+// A shell whose resume can be called on its own.
+class OpenShell : public Shell {
+ public:
+  using Shell::resume;
+};
+
+class NewPositionTest : public LibraryTest {
+ public:
+  NewPositionTest() {
+    ctx.install_shell(&shell);
+    ctx.common.ProgramTitle = "1MENUTEST";
+    ctx.common.VersionText = "1.00a";
+    ctx.common.shell.LastPositionLines[3] = "PROJEKT ALT";
+    shell.statics.LastPositionCount = 5;
+  }
+  OpenShell shell;
+};
+
+const Keys kNewPosition = typed("1");
+
+TEST_F(NewPositionTest, NewNameTakesTheFirstFreeEntry) {
+  const std::string positn = project_file("POSITN");
+  auto code = run(14, kNewPosition + typed("WAND 9") + Keys{kEnter, kEnter, kEnter, kEnter});
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 4);
+  EXPECT_TRUE(shown("NEUE POSITION"));
+  EXPECT_TRUE(shown(" Anzahl der freien Positionen  35"));
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 4);
+  EXPECT_EQ(ctx.common.shell.PlanRecordNumber, 4);
+  EXPECT_EQ(shell.statics.DirRecord, 1);
+  EXPECT_EQ(shell.statics.DirSlot, 4);
+  EXPECT_EQ(ctx.common.shell.PositionNameCopy, "WAND 9          ");
+  EXPECT_EQ(ctx.common.shell.DataFileName, "DAT0004.001");
+  EXPECT_EQ(ctx.common.shell.ProjectText, "PROJEKT ALT");
+  // Nothing is written until code 3.
+  EXPECT_EQ(project_file("POSITN"), positn);
+  snapshot("new_position");
+
+  // Code 3 then writes the entry into the free slot.
+  float init = 3;
+  run(init);
+  EXPECT_EQ(project_file("POSITN").substr(3 * 30, 30), directory_entry("WAND 9", "F.078"));
+}
+
+TEST_F(NewPositionTest, TakenNamesAndPatternsAreAskedAgain) {
+  // Another program's position of the name is there too; "*" is refused without a message.
+  auto code = run(14, kNewPosition + typed("DECKE 2") + Keys{kEnter} + typed("*") +
+                          Keys{kEnter} + typed("NEU") + Keys{kEnter, kEnter, kEnter, kEnter});
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 4);
+  EXPECT_TRUE(shown("Position schon vorhanden"));
+  EXPECT_EQ(ctx.common.shell.PositionNameCopy, "NEU             ");
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 4);
+}
+
+class FullNewPositionTest : public NewPositionTest {
+ public:
+  FullNewPositionTest() {
+    build_fixture_project(dir.path(), full_project(20));
+  }
+};
+
+TEST_F(FullNewPositionTest, FullLibraryGoesBackToTheMenu) {
+  EXPECT_FALSE(run(14, kNewPosition + typed("NEU") + Keys{kEnter, kEnter, kEsc}).has_value());
+  EXPECT_TRUE(shown("DIE BIBLIOTHEK IST VOLL !"));
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 0);
+}
+
+TEST_F(NewPositionTest, ResumeBacksTheDataFileUpThroughTheInterpreter) {
+  std::vector<std::string> log;
+  machine.set_command_log([&](std::string_view l) { log.emplace_back(l); });
+  put_project_file("DAT0005.001", "DATEN 5\r\n");
+  ctx.common.shell.PositionFileName = "DAT0005.001";
+  ctx.common.CurrentPlanRecord = 5;
+  ctx.common.MenuChoice = 2;
+  ASSERT_TRUE(shell.resume(ctx).has_value());
+  EXPECT_EQ(project_file("DAT0005.$!$"), "DATEN 5\r\n");
+  const std::string d = "C:\\KORVINE\\1\\D1\\DAT0005.001", b = "C:\\KORVINE\\1\\D1\\DAT0005.$!$";
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "if exist " + d + " COPY " + d + " " + b + " >NUL");
+  EXPECT_EQ(file("KORVINE/LOEINFO"), crlf({" 5 ", " 2 ", " 0 ", d, b}));
+
+  // Right after a save-as-new nothing is backed up.
+  put_project_file("DAT0005.001", "DATEN NEU\r\n");
+  shell.statics.SaveAsNew = 1;
+  ASSERT_TRUE(shell.resume(ctx).has_value());
+  EXPECT_EQ(project_file("DAT0005.$!$"), "DATEN 5\r\n");
+}
+
+}  // namespace
+}  // namespace projshell::testing
+
+namespace projshell::testing {
+namespace {
+
+TEST_F(NewPositionTest, ProjectDirectoryWithCommandCharactersIsRefusedAtStart) {
+  for (const char* bad : {"C:\\K|1\\", "C:\\K>1\\", "C:\\K&1\\", "C:\\K\"1\\"}) {
+    SCOPED_TRACE(bad);
+    ctx.common.ProjectDir = bad;
+    EXPECT_FALSE(run(13, {kEnter}).has_value());
+    EXPECT_TRUE(shown("Projektverzeichnis nicht verwendbar"));
+    EXPECT_NE(file("KORVINE/CHAIN.BAT").find("START"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace projshell::testing
