@@ -98,6 +98,8 @@ TEST_F(MenutestRun, ClickOnAnItemWithTheMouse) {
             "click left 300 118\n"
             "expect \"NEUE POSITION\"\n"
             "type DECKE\nkey Enter\n"
+            "expect \"Projekt\"\n"
+            "key Enter\nkey Enter\nkey Enter\n"
             "expect \"H A U P T M E N U E\"\n"
             "mouse 100 60\n"
             "key Esc\n");

@@ -238,3 +238,84 @@ TEST_F(NewPositionTest, ProjectDirectoryWithCommandCharactersIsRefusedAtStart) {
 
 }  // namespace
 }  // namespace projshell::testing
+
+namespace projshell::testing {
+namespace {
+
+class ModificationTest : public NewPositionTest {
+ public:
+  ModificationTest() {
+    auto& l = ctx.common.shell.LastPositionLines;
+    l[2] = "DACH 5";
+    l[5] = "F.078";
+    put_project_file("DAT0005.001", "DATEN 5\r\n");
+  }
+  // The first call: the proposal DACH 5 taken; return code 5 with arg 1 and file 3 open.
+  void choose() {
+    auto code = run(14, typed("3") + Keys{kEnter});
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 5);
+    EXPECT_EQ(last_arg, 1);
+    EXPECT_TRUE(ctx.files.is_open(3));
+    EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+    ctx.files.close(3);
+    ctx.common.ExitKeyClass = screenui::ExitKeyClass::None;
+  }
+};
+
+TEST_F(ModificationTest, SamePositionIsBackedUpAndConfirmed) {
+  choose();
+  EXPECT_TRUE(shown("MODIFIKATION"));
+  auto code = run(14, Keys{kEnter, kEnter, kEnter, kEnter}, 1);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 3);
+  EXPECT_TRUE(shown("Abspeicherung als neue Position:"));
+  EXPECT_EQ(shell.statics.SaveAsNew, 0);
+  EXPECT_EQ(project_file("DAT0005.$!$"), "DATEN 5\r\n");
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+  snapshot("modification");
+}
+
+TEST_F(ModificationTest, SaveAsNewTakesAFreeEntryAndATakenNameEndsAtOnce) {
+  const std::string positn = project_file("POSITN");
+  choose();
+  // Yes to the new storage, a taken name (another program's), then a free one: return code 3
+  // without the project fields of the new name.
+  auto code = run(14,
+                  Keys{kEnter, kEnter} + typed("J") + Keys{kEnter} + typed("DECKE 2") +
+                      Keys{kEnter} + typed("DACH NEU") + Keys{kEnter},
+                  1);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 3);
+  EXPECT_TRUE(shown("NEUABSPEICHERUNG VON:"));
+  EXPECT_TRUE(shown("Position schon vorhanden"));
+  EXPECT_EQ(shell.statics.SaveAsNew, 1);
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 4);
+  EXPECT_EQ(shell.statics.DirRecord, 1);
+  EXPECT_EQ(shell.statics.DirSlot, 4);
+  EXPECT_EQ(ctx.common.shell.PositionNameCopy, "DACH NEU        ");
+  EXPECT_FALSE(dir.exists("KORVINE/1/D1/DAT0005.$!$")) << "no backup of a position stored anew";
+  EXPECT_EQ(project_file("POSITN"), positn);
+}
+
+TEST_F(ModificationTest, AnotherProgramsPositionIsNotFound) {
+  ctx.common.shell.LastPositionLines[2] = "DECKE 2";
+  EXPECT_FALSE(run(14, typed("3") + Keys{kEnter, kEsc, kEsc}).has_value());
+  EXPECT_TRUE(shown("Position nicht vorhanden"));
+}
+
+TEST_F(ModificationTest, ResumeAfterAModificationWritesTheEntryInItsOwnSlot) {
+  choose();
+  ASSERT_EQ(run(14, Keys{kEnter, kEnter, kEnter, kEnter}, 1).value_or(0), 3);
+  // Resume: code 3 with MenuChoice 2 writes the entry where the position stands (record 1,
+  // slot 5), not at the first free slot.
+  ctx.common.MenuChoice = 2;
+  const std::string before = project_file("POSITN");
+  run(3);
+  const std::string after = project_file("POSITN");
+  EXPECT_EQ(after.substr(3 * 30, 30), before.substr(3 * 30, 30));
+  EXPECT_EQ(after.substr(4 * 30, 30), directory_entry("DACH 5", "F.078"));
+}
+
+}  // namespace
+}  // namespace projshell::testing
