@@ -86,20 +86,20 @@ class Shell : public RecordHooks {
   virtual DialogEnd new_position(screenui::ProgramContext& ctx);
   virtual DialogEnd resume(screenui::ProgramContext& ctx);
   virtual DialogEnd modify(screenui::ProgramContext& ctx);
-  virtual DialogEnd calculation(screenui::ProgramContext&) { return std::nullopt; }
-  virtual DialogEnd input_listing(screenui::ProgramContext&) { return std::nullopt; }
-  virtual DialogEnd result_output(screenui::ProgramContext&) { return std::nullopt; }
-  virtual DialogEnd text_positions(screenui::ProgramContext&) { return std::nullopt; }
-  virtual DialogEnd position_library(screenui::ProgramContext&) { return std::nullopt; }
+  virtual DialogEnd calculation(screenui::ProgramContext& ctx);
+  virtual DialogEnd input_listing(screenui::ProgramContext& ctx);
+  virtual DialogEnd result_output(screenui::ProgramContext& ctx);
+  virtual DialogEnd text_positions(screenui::ProgramContext& ctx);
+  virtual DialogEnd position_library(screenui::ProgramContext& ctx);
   // Codes 15, 17, 18 and 23 to 25 (selector -1 to -3).
   virtual screenui::ShellOutcome text_input_window(screenui::ProgramContext&) { return ran(); }
   virtual screenui::ShellOutcome modification_dialog(screenui::ProgramContext& ctx);
-  virtual screenui::ShellOutcome listing_and_output(screenui::ProgramContext&) { return ran(); }
+  virtual screenui::ShellOutcome listing_and_output(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome help_viewer_service(screenui::ProgramContext& ctx,
                                                      int16_t selector);
   // The re-entries with arg 1 (modification) and arg 2 (listing and result output).
   virtual screenui::ShellOutcome continue_modification(screenui::ProgramContext& ctx);
-  virtual screenui::ShellOutcome continue_listing(screenui::ProgramContext&) { return ran(); }
+  virtual screenui::ShellOutcome continue_listing(screenui::ProgramContext& ctx);
 
   static screenui::ShellOutcome ran() { return {true, false, 0}; }
   static screenui::ShellOutcome returns(float code) { return {true, true, code}; }
@@ -115,6 +115,9 @@ class Shell : public RecordHooks {
  private:
   // The steps of the modification after its position was read (re-entry with arg 1).
   DialogEnd modification_fields(screenui::ProgramContext& ctx, bool from_reentry);
+  // The position of items 5 to 7 (5 listing, 6 result output, 7 text positions) with its plan
+  // record; false back to the main menu.
+  bool choose_output_position(screenui::ProgramContext& ctx, int item, PlanTable& plan);
   DialogEnd run_menu_item(screenui::ProgramContext& ctx, int16_t item);
   void shell_values_for_programs(screenui::ProgramContext& ctx, bool write);
   std::string entry_identifier(const screenui::ProgramContext& ctx) const;

@@ -1,0 +1,198 @@
+#include "projshell/output_dialogs.h"
+
+#include <cmath>
+
+#include "projshell/dialog_fields.h"
+#include "projshell/position_messages.h"
+#include "runtime/numbers.h"
+#include "screenui/boxes.h"
+#include "screenui/frame_service.h"
+#include "screenui/key_line.h"
+#include "screenui/screen_header.h"
+
+namespace projshell {
+
+namespace {
+
+struct OptionKey {
+  const char* text;
+  int16_t value, col, row;
+};
+
+constexpr OptionKey kCalculationKeys[] = {
+    {" KEINE AUSGABE       0 ", 0, 11, 10}, {" OHNE EINGABEDATEN   1 ", 1, 11, 11},
+    {" MIT  EINGABEDATEN   2 ", 2, 11, 12}, {" OHNE EINGABEDATEN   3 ", 3, 50, 10},
+    {" MIT  EINGABEDATEN   4 ", 4, 50, 11}};
+constexpr OptionKey kListingKeys[] = {{" AUF DRUCKER         1 ", 1, 29, 12},
+                                      {" AUF BILDSCHIRM      2 ", 2, 29, 13}};
+
+void call(screenui::ProgramContext& ctx, float code) {
+  float arg = 0;
+  screenui::frame_service(ctx, code, arg);
+}
+
+}  // namespace
+
+void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& answer,
+                   int16_t printer_options, int16_t& page_numbering, int16_t& first_page,
+                   int16_t& result) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::FieldRequest& r = sc.request;
+  const bool listing = kind == OutputDialog::Listing;
+  const OptionKey* keys = listing ? kListingKeys
+                          : kind == OutputDialog::Results ? kCalculationKeys + 1
+                                                          : kCalculationKeys;
+  const int16_t count = listing ? 2 : kind == OutputDialog::Results ? 4 : 5;
+  const int16_t label_row = listing ? 16 : 14, label_col = listing ? 30 : 51;
+  const int16_t yes_col = listing ? 50 : 68, page_row = listing ? 18 : 16,
+                page_col = listing ? 47 : 65;
+  auto printer = [&] { return listing ? answer == 1 : answer >= 3; };
+
+  ctx.console.print(screenui::draw_screen_header(ctx));
+  if (!listing) result = 1;
+  switch (kind) {
+    case OutputDialog::Calculation:
+      show_box(ctx, "AUSGABE DER BERECHNUNG", 29, 4, 24);
+      break;
+    case OutputDialog::Results:
+      show_box(ctx, "AUSGABE DER ERGEBNISSE", 29, 3, 24);
+      break;
+    case OutputDialog::Listing:
+      show_box(ctx, "LISTEN DER EINGABE", 30, 9, 20);
+      answer = 2;
+      break;
+  }
+  if (!listing) {
+    show_box(ctx, "   auf Bildschirm    ", 11, 8, 23);
+    show_box(ctx, "     auf Drucker     ", 50, 8, 23);
+  }
+  enum class Step { Options, Numbering, FirstPage, Wait };
+  sc.InputSource = 1;
+  sc.MK = 2;
+  int16_t flag = 1;
+  screenui::draw_continue_key(ctx, flag);
+  Step step = Step::Options;
+  for (;;) {
+    if (step == Step::Options) {
+      if (listing) result = 1;
+      screenui::PulldownKeyTable& k = sc.keys;
+      for (int16_t i = 1; i <= count; ++i) {
+        const OptionKey& o = keys[i - 1];
+        k.KeyText[size_t(i)] = o.text;
+        k.KeyValue[size_t(i)] = o.value;
+        k.KeyValueText[size_t(i)] = runtime::str_single(o.value);
+        k.KeyHotkey[size_t(i)] = 2201;
+        k.KeyCol[size_t(i)] = o.col;
+        k.KeyRow[size_t(i)] = o.row;
+        k.KeyLocked[size_t(i)] = 0;
+        k.KeyMark[size_t(i)] = 0;
+      }
+      r.ListMode = -3;
+      r.OwnLayout = 1;
+      r.HotkeyHighlight = 1;
+      r.ItemCount = count;
+      r.FieldCol = keys[0].col;
+      r.FieldRow = keys[0].row;
+      r.FieldFormat = "#";
+      r.FieldValue = answer;
+      if (listing) {
+        r.ListWidth = 23;
+        draw_double_outline(ctx, 29, 12, 23, 2);
+      }
+      call(ctx, 9);
+      const int cls = exit_class(ctx);
+      if (cls == 0 || cls == 4) answer = int16_t(std::lround(r.FieldValue));
+      if (!printer() || printer_options == 0) clear_place(ctx, label_col - 1, label_row, 29, 3);
+      r.HotkeyHighlight = 0;
+      r.OwnLayout = 0;
+      r.ListMode = 0;
+      if (cls == 3 || cls == 5) {
+        result = 2;
+        break;
+      }
+      step = cls == 1 ? Step::Wait : cls == 2 ? Step::Options : Step::Numbering;
+      continue;
+    }
+    if (step == Step::Numbering) {
+      if (printer_options == 0) page_numbering = 0;
+      if (!printer() || printer_options == 0) {
+        step = Step::Wait;
+        continue;
+      }
+      show_label(ctx, label_row, label_col, "Seitenz\x84hlung");
+      const int16_t value = ask_yes_no(ctx, label_row, yes_col, page_numbering);
+      const int cls = exit_class(ctx);
+      if (cls == 3 || cls == 5) {
+        result = 2;
+        break;
+      }
+      if (cls == 0) page_numbering = value;
+      step = cls == 1 ? Step::Wait : cls == 2 ? Step::Options
+             : (cls == 4 && page_numbering != 1) ? Step::Wait
+                                                 : Step::FirstPage;
+      continue;
+    }
+    if (step == Step::FirstPage) {
+      if (!printer() || page_numbering != 1) {
+        step = Step::Wait;
+        continue;
+      }
+      show_label(ctx, page_row, label_col, "ab Seite");
+      r.FieldRow = page_row;
+      r.FieldCol = page_col;
+      r.FieldFormat = "####";
+      r.FieldValue = first_page;
+      call(ctx, 9);
+      const int cls = exit_class(ctx);
+      if (cls == 3 || cls == 5) {
+        result = 2;
+        break;
+      }
+      if (cls == 0) first_page = int16_t(std::lround(r.FieldValue));
+      step = cls == 2 ? Step::Numbering : Step::Wait;
+      continue;
+    }
+    // The continue key.
+    call(ctx, 10);
+    const int cls = exit_class(ctx);
+    if (cls == 3) {
+      result = 2;
+      break;
+    }
+    if (cls == 2) {
+      step = printer() && page_numbering == 1 ? Step::FirstPage
+             : printer()                      ? Step::Numbering
+                                              : Step::Options;
+      continue;
+    }
+    if (cls == 5) {
+      step = Step::Options;
+      continue;
+    }
+    if (cls == 0) result = 1;
+    break;
+  }
+  sc.InputSource = 1;
+  sc.PointerTaken = 0;
+  r.HotkeyHighlight = 0;
+  sc.MK = 2;
+}
+
+void calculation_output_dialog(screenui::ProgramContext& ctx, int16_t& answer,
+                               int16_t printer_options, int16_t& page_numbering,
+                               int16_t& first_page, int16_t& result) {
+  output_dialog(ctx, OutputDialog::Calculation, answer, printer_options, page_numbering,
+                first_page, result);
+}
+void results_output_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_t printer_options,
+                           int16_t& page_numbering, int16_t& first_page, int16_t& result) {
+  output_dialog(ctx, OutputDialog::Results, answer, printer_options, page_numbering, first_page,
+                result);
+}
+void input_listing_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_t printer_options,
+                          int16_t& page_numbering, int16_t& first_page, int16_t& result) {
+  output_dialog(ctx, OutputDialog::Listing, answer, printer_options, page_numbering, first_page,
+                result);
+}
+
+}  // namespace projshell

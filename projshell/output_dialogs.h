@@ -1,0 +1,29 @@
+// The dialogs that ask where an output goes before the shell hands a calculation, a result
+// output or an input listing over: a row of option keys, for a printer answer the page
+// numbering ("Seitenzaehlung") and the first page ("ab Seite").
+#pragma once
+
+#include <cstdint>
+
+#include "screenui/program_context.h"
+
+namespace projshell {
+
+enum class OutputDialog { Calculation, Results, Listing };
+
+// answer: the option value (calculation 0..4, results 1..4, listing 1 printer / 2 screen);
+// printer_options 1 asks the page settings for a printer answer, 0 never (page_numbering then
+// 0); result 1 accepted, 2 back (ESC, or PgUp in a field).
+void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& answer,
+                   int16_t printer_options, int16_t& page_numbering, int16_t& first_page,
+                   int16_t& result);
+
+void calculation_output_dialog(screenui::ProgramContext& ctx, int16_t& answer,
+                               int16_t printer_options, int16_t& page_numbering,
+                               int16_t& first_page, int16_t& result);
+void results_output_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_t printer_options,
+                           int16_t& page_numbering, int16_t& first_page, int16_t& result);
+void input_listing_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_t printer_options,
+                          int16_t& page_numbering, int16_t& first_page, int16_t& result);
+
+}  // namespace projshell

@@ -1,0 +1,85 @@
+// The calculation list: one position of the program or of its partner handed back, several
+// handed to the batch calculation, the calculation list STAP and the work list.
+#include <gtest/gtest.h>
+
+#include "projshell/shell.h"
+#include "projshell/tests/shell_fixture.h"
+
+namespace projshell::testing {
+namespace {
+
+FixtureProject project() {
+  FixtureProject p;
+  p.positions = {{1, "WAND 1", "F.078", false},
+                 {2, "DECKE 2", "F.082", false},
+                 {3, "TEXT 3", "F.159", false},
+                 {5, "DACH 5", "F.078", false}};
+  return p;
+}
+
+class CalculationTest : public ShellTest {
+ public:
+  CalculationTest() : ShellTest(project()) {
+    ctx.install_shell(&shell);
+    ctx.common.ProgramId = "F.078";
+    ctx.common.PartnerProgramId = "F.082";
+    ctx.common.ProgramTitle = "1MENUTEST";
+    ctx.common.VersionText = "1.00a";
+    ctx.common.StartBatchName = "MENUTEST.BAT";
+    // A list left by another project, longer than ours.
+    put("KORVINE/STAP", std::string(80 * 36, 'Z'));
+  }
+  std::string stap_record(int i) { return file("KORVINE/STAP").substr(size_t(i - 1) * 36, 36); }
+  Shell shell;
+};
+
+const Keys kCalc = typed("4");
+// The output dialog: the proposed answer 1 (screen), then the continue key.
+const Keys kScreenOutput = {kEnter, kEnter};
+
+TEST_F(CalculationTest, OneOwnPositionReturnsSix) {
+  // PgDn at once calculates the last position of the program.
+  ctx.common.shell.LastPositionLines[2] = "DACH 5";
+  ctx.common.shell.LastPositionLines[5] = "F.078";
+  auto code = run(14, kCalc + Keys{kPgDn} + kScreenOutput);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 6);
+  EXPECT_TRUE(shown("Liste der zu berechnenden Positionen (max. 30)"));
+  EXPECT_TRUE(shown("AUSGABE DER BERECHNUNG"));
+  EXPECT_FALSE(dir.exists("KORVINE/CHAIN.BAT"));
+  const std::string stap = file("KORVINE/STAP");
+  ASSERT_EQ(stap.size(), 60u * 36u) << "a list of 60 records, nothing of the old one";
+  EXPECT_EQ(stap_record(1), "DACH 5          F.078   5   0       ");
+  EXPECT_EQ(stap_record(2), std::string(16, 'x') + "xxxxxxxxx" + std::string(11, ' '));
+  EXPECT_EQ(ctx.common.OutputMode, 1);
+  const auto& w = ctx.common.shell.WorkList;
+  EXPECT_EQ(w[4], "   5");
+  EXPECT_EQ(w[15], "DAT0005.003");
+  EXPECT_EQ(w[19], "MENUTEST.BAT" + std::string(18, ' '));
+  EXPECT_EQ(w[18], kFixtureProjectDir);
+}
+
+TEST_F(CalculationTest, PartnerPositionReturnsSevenAndTextPositionIsRefused) {
+  auto code = run(14, kCalc + typed("TEXT 3") + Keys{kEnter} + typed("DECKE 2") + Keys{kEnter, kPgDn} +
+                          kScreenOutput);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 7);
+  EXPECT_TRUE(shown("Position ist eine LUVANTE-Position"));
+  EXPECT_EQ(stap_record(1).substr(0, 29), "DECKE 2         F.082   2   0");
+}
+
+TEST_F(CalculationTest, TwoPositionsGoToTheBatchCalculation) {
+  EXPECT_FALSE(run(14, kCalc + typed("WAND 1") + Keys{kEnter} + typed("DACH 5") +
+                           Keys{kEnter, kPgDn} + kScreenOutput)
+                   .has_value());
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"),
+            crlf({"STAPEL" + std::string(24, ' '), "CHAIN.BAT" + std::string(21, ' ')}));
+  EXPECT_EQ(stap_record(1), "WAND 1          F.078   1           ");
+  EXPECT_EQ(stap_record(2), "DACH 5          F.078   5           ");
+  EXPECT_EQ(stap_record(3).substr(0, 16), std::string(16, 'x'));
+  EXPECT_EQ(file("KORVINE/STAP").size(), 60u * 36u);
+  EXPECT_EQ(ctx.common.shell.HandOverCount, 2);
+}
+
+}  // namespace
+}  // namespace projshell::testing

@@ -1,0 +1,156 @@
+// The input listing, the result output, the text positions and the library hand-over; the
+// output dialogs' options and page settings; the calculation window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "projshell/calculation_window.h"
+#include "projshell/output_dialogs.h"
+#include "projshell/shell.h"
+#include "projshell/tests/shell_fixture.h"
+
+namespace projshell::testing {
+namespace {
+
+FixtureProject project() {
+  FixtureProject p;
+  p.positions = {{1, "WAND 1", "F.078", false},
+                 {2, "DECKE 2", "F.082", true},
+                 {3, "TEXT 3", "F.159", true},
+                 {5, "DACH 5", "F.078", true}};
+  return p;
+}
+
+std::string chain(const std::string& program) {
+  return crlf({program + std::string(30 - program.size(), ' '), "CHAIN.BAT" + std::string(21, ' ')});
+}
+
+class OutputRunTest : public ShellTest {
+ public:
+  OutputRunTest() : ShellTest(project()) {
+    ctx.install_shell(&shell);
+    ctx.common.ProgramId = "F.078";
+    ctx.common.PartnerProgramId = "F.078";
+    ctx.common.ProgramTitle = "1MENUTEST";
+    ctx.common.VersionText = "1.00a";
+    ctx.common.StartBatchName = "MENUTEST.BAT";
+    put_project_file("DAT0005.001", "DATEN 5\r\n");
+  }
+  Shell shell;
+};
+
+TEST_F(OutputRunTest, ListingOfAnOwnPositionThenTheListingDialog) {
+  // Another program's position is not there for the listing.
+  auto code = run(14, typed("5") + typed("DECKE 2") + Keys{kEnter} + typed("DACH 5") +
+                          Keys{kEnter, kEnter});
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 5);
+  EXPECT_EQ(last_arg, 2);
+  EXPECT_TRUE(shown("LISTEN DER EINGABE"));
+  EXPECT_TRUE(shown("Position nicht vorhanden"));
+  EXPECT_TRUE(ctx.files.is_open(3));
+  ctx.files.close(3);
+  EXPECT_EQ(ctx.common.shell.WorkList[15], "DRUCK.LST");
+  EXPECT_EQ(ctx.common.shell.WorkList[10], "DAT0005.001");
+
+  // The re-entry: the listing dialog (screen proposed), then AUSG and return code 1.
+  auto done = run(18, Keys{kEnter, kEnter}, 2);
+  ASSERT_TRUE(done.has_value());
+  EXPECT_EQ(*done, 1);
+  EXPECT_TRUE(shown("AUF BILDSCHIRM"));
+  EXPECT_EQ(ctx.common.OutputMode, 1);
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("AUSG"));
+  EXPECT_NE(file("KORVINE/ARBI").find("\r\nDRUCK.LST\r\n"), std::string::npos);
+  snapshot("listing_dialog");
+}
+
+TEST_F(OutputRunTest, ListingOfAVanishedDataFileWritesNothing) {
+  ctx.common.shell.LastPositionLines[2] = "WAND 1";
+  ctx.common.shell.LastPositionLines[5] = "F.078";
+  // The directory holds the position; its data file went.
+  std::filesystem::remove(dir.path() / "KORVINE/1/D1/DAT0001.001");
+  auto code = run(14, typed("5") + Keys{kEnter, kEnter, kEnter, kEsc});
+  EXPECT_TRUE(shown("Datei fehlerhaft oder nicht vorhanden"));
+  EXPECT_FALSE(code.has_value() && *code == 5);
+  EXPECT_FALSE(dir.exists("KORVINE/CHAIN.BAT") && file("KORVINE/CHAIN.BAT") == chain("AUSG"));
+}
+
+TEST_F(OutputRunTest, ResultOutputRefusesUncalculatedAndTextPositions) {
+  EXPECT_FALSE(run(14, typed("6") + typed("WAND 1") + Keys{kEnter} + typed("TEXT 3") +
+                           Keys{kEnter} + typed("DECKE 2") + Keys{kEnter, kEnter} +
+                           Keys{kEnter, kEnter})
+                   .has_value());
+  EXPECT_TRUE(shown("Position nicht gerechnet"));
+  EXPECT_TRUE(shown("Position ist eine LUVANTE-Position"));
+  EXPECT_TRUE(shown("AUSGABE DER ERGEBNISSE"));
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("AUSG"));
+  const auto& w = ctx.common.shell.WorkList;
+  EXPECT_EQ(w[15], "DAT0002.003");
+  EXPECT_EQ(w[4], "   2");
+  EXPECT_EQ(w[2].substr(5, 5), "    0");
+  EXPECT_EQ(w[18], kFixtureProjectDir);
+}
+
+TEST_F(OutputRunTest, TextPositionsAndLibraryHandOver) {
+  EXPECT_FALSE(run(14, typed("7") + typed("TEXT 3") + Keys{kEnter, kEnter}).has_value());
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("STA1"));
+  EXPECT_EQ(ctx.common.shell.WorkList[15], "DAT0003.003");
+  EXPECT_FALSE(run(14, typed("8")).has_value());
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("BIBV"));
+  EXPECT_NE(file("KORVINE/ARBI").find("\r\nMENUTEST.BAT\r\n"), std::string::npos);
+}
+
+TEST_F(OutputRunTest, OutputDialogOptionsAndPageSettings) {
+  struct Case {
+    const char* what;
+    OutputDialog kind;
+    Keys keys;
+    int16_t answer, numbering, first_page, result;
+  } cases[] = {
+      {"screen proposed", OutputDialog::Calculation, {kEnter, kEnter}, 1, 0, 1, 1},
+      {"printer with page numbers from 7", OutputDialog::Calculation,
+       typed("4") + typed("J") + Keys{kEnter} + typed("7") + Keys{kEnter, kEnter}, 4, 1, 7, 1},
+      {"ESC in the options", OutputDialog::Results, {kEsc}, 1, 0, 1, 2},
+      {"listing printer", OutputDialog::Listing, typed("1") + Keys{kEnter, kEnter}, 1, 0, 1, 1},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pending = c.keys;
+    machine.set_input_ended(false);
+    int16_t answer = 1, numbering = 0, first_page = 1, result = 0;
+    output_dialog(ctx, c.kind, answer, 1, numbering, first_page, result);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(numbering, c.numbering);
+    EXPECT_EQ(first_page, c.first_page);
+    EXPECT_EQ(result, c.result);
+  }
+  EXPECT_TRUE(shown("Seitenz\x84hlung"));
+  EXPECT_TRUE(shown("ab Seite"));
+  EXPECT_TRUE(shown("MIT  EINGABEDATEN   4"));
+}
+
+TEST_F(OutputRunTest, CalculationWindowShowsThePositionOfTheList) {
+  put("KORVINE/STAP", "DACH 5          F.078   5   0       " + std::string(92, ' '));
+  show_calculation_window(ctx, "LESEN", "Datei 1");
+  CalculationWindowState state;
+  update_calculation_window(ctx, state, "RECHNEN", "Schritt 2");
+  const std::vector<std::string> screen = text();
+  auto on_screen = [&](const std::string& needle) {
+    for (const std::string& row : screen)
+      if (row.find(needle) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(on_screen("BERECHNUNG"));
+  EXPECT_TRUE(on_screen("Position:"));
+  EXPECT_TRUE(on_screen("Berechnete Positionen"));
+  EXPECT_TRUE(on_screen("100%"));
+  snapshot("calculation_window");
+
+  // An empty key text becomes " ERROR ".
+  std::string empty;
+  draw_text_key(ctx, 0, 3, 3, empty);
+  EXPECT_EQ(empty, " ERROR ");
+}
+
+}  // namespace
+}  // namespace projshell::testing
