@@ -93,3 +93,6 @@ KORVINE_BUILD=$build "$here/window_idle.sh"
 for b in vga_bench devices_bench; do
   if [ -x "$build/bench/bench_$b" ]; then "$build/bench/bench_$b"; fi
 done
+
+# The selection-table dialog's page down in a table of 500 lines against one of 20.
+"$build/bench/bench_table_dialog_bench"

@@ -47,6 +47,19 @@ struct TableState {
   int32_t text_width = 0;
 };
 
+// The selection-table dialog's words kept between its calls (all zero at a load).
+struct TableDialogState {
+  int32_t offset = 0;              // lines above the first visible row
+  int32_t pending_line = 0;
+  int32_t pending_row_offset = 0;
+  float scroll_phase = 0.0f;       // 0, +1, -1 or +2
+  int32_t saved_row = 0;
+  int32_t repeat_direction = 0;    // 0 none, 1 up, 2 down
+  int32_t saved_class = 0;
+  int32_t input_source = 0;        // system parameter 1 as last read
+  bool has_bar = true;             // the window was opened with a scroll bar
+};
+
 struct MaskContext {
   explicit MaskContext(platform::Machine& machine);
   MaskContext(const MaskContext&) = delete;
@@ -79,6 +92,7 @@ struct MaskContext {
   std::function<void(MaskContext&)> end_hook;
 
   TableState table;
+  TableDialogState table_dialog_state;
 
   runtime::UnitTable files;
 

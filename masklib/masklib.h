@@ -13,10 +13,8 @@
 //   mask_files.h       load_mask, get_mask_value, get_mask_line
 //   print_output.h     print_line, print_page
 //   table_window.h     show_table_rows, draw_title_box (the selection table's window)
+//   table_dialog.h     table_dialog, table_row_input (the selection table and its prompt)
 //   field_input.h, input_events.h, field_editor.h, choice_lists.h  the field input
-//
-// Still a stand-in: the end-of-page prompt of screen print pages reads one key in place of the
-// selection table's row input.
 #pragma once
 
 #include "masklib/dos_services.h"
@@ -28,6 +26,7 @@
 #include "masklib/parameters.h"
 #include "masklib/print_header_file.h"
 #include "masklib/print_output.h"
+#include "masklib/table_dialog.h"
 #include "masklib/table_window.h"
 #include "masklib/program_start.h"
 #include "masklib/text_routines.h"

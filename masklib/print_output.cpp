@@ -8,6 +8,7 @@
 #include "masklib/field_drawing.h"
 #include "masklib/key_line.h"
 #include "masklib/parameters.h"
+#include "masklib/table_dialog.h"
 #include "masklib/text_routines.h"
 #include "platform/machine.h"
 #include "runtime/formatted.h"
@@ -104,14 +105,14 @@ bool counting_off(MaskContext& ctx) {
 
 bool on_screen(MaskContext& ctx) { return E(ctx, kToScreen) == 1 && E(ctx, kDirectOutput) != 0; }
 
-// The end-of-window prompt of a screen page: a key; ESC gives true.
+// The end-of-window prompt of a screen page, shown again while the answer moves back, forward
+// or a page up; ESC gives true.
 bool screen_prompt_escaped(MaskContext& ctx) {
-  draw_field_flat(ctx, ctx.screen.rows, 76, std::string(" [") + '\x19' + "] ", 5);
-  int16_t ch = 0;
-  devices::key_read(ctx.machine, ch);
-  if ((ch & 0xFF) == 0) devices::key_read(ctx.machine, ch);
-  draw_field_3d(ctx, ctx.screen.rows, 76, std::string(" [") + '\x19' + "] ", 5);
-  return (ch & 0xFF) == 0x1B || ctx.machine.input_ended();
+  int32_t input_mode = 2, exit_class = 0;
+  do {
+    table_row_input(ctx, input_mode, exit_class);
+  } while ((exit_class == 2 || exit_class == 4 || exit_class == 5) && !ctx.machine.input_ended());
+  return exit_class == 3 || ctx.machine.input_ended();
 }
 
 int32_t screen_page_full(MaskContext& ctx, int32_t escaped_result, int32_t other_result) {

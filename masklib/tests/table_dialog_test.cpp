@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "masklib/field_drawing.h"
+#include "masklib/field_input.h"
+#include "masklib/run_stop.h"
+#include "masklib/table_dialog.h"
+#include "masklib/tests/editor_fixture.h"
+
+namespace masklib::testing {
+namespace {
+
+// A table window at rows 3-16 (one header line, ten list rows) with lines "ZEILE n" run
+// through the calling cycle the front end uses: refresh, draw the current line, the hidden
+// number field at row 30, the class back to the dialog.
+class TableDialogTest : public EditorTest {
+ public:
+  void open(int32_t count, int32_t rows = 10, int32_t no_bar = 0) {
+    ctx.mask.value.fill(0);
+    ctx.mask.value[1] = 3;
+    ctx.mask.value[2] = 5;
+    ctx.mask.value[3] = 1;
+    ctx.mask.value[4] = 40;
+    ctx.mask.value[5] = rows;
+    ctx.mask.value[8] = no_bar;
+    ctx.mask.line[1] = "KOPFZEILE";
+    line = count;
+    int32_t mode = 0;
+    table_dialog(ctx, mode, line, row, input_mode, exit_class);
+  }
+  static std::string line_text(int32_t n) { return "ZEILE " + std::to_string(n); }
+  // Runs the cycle until the input ends; the passes that drew a line are counted.
+  void run() {
+    armed = true;
+    for (int pass = 0; pass < 5000; ++pass) {
+      int32_t mode = 3;
+      table_dialog(ctx, mode, line, row, input_mode, exit_class);
+      if (exit_class != 2) {
+        draw_text_line(ctx, ctx.table.text_column, row, 30, line_text(line));
+        ++drawn;
+      }
+      float result = 0;
+      std::string text(80, ' ');
+      input_field(ctx, 1, 30, 4, "F1.2", 0, "N", 0, text, exit_class, input_mode, result, text);
+      if (exit_class == 3 || machine.input_ended()) return;
+      mode = exit_class;
+      table_dialog(ctx, mode, line, row, input_mode, exit_class);
+      if (exit_class == 3 || exit_class == 999) return;
+    }
+    FAIL() << "the cycle did not end";
+  }
+  // The text of list row r (1-based) as the screen shows it.
+  std::string list_row(int r) {
+    std::string s = cells(ctx.table.base_row + r, ctx.table.text_column, ctx.table.text_column + 9);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  int32_t offset() const { return ctx.table_dialog_state.offset; }
+
+  int32_t line = 0, row = 0, input_mode = 0, exit_class = 0;
+  int drawn = 0;
+};
+struct Session : TableDialogTest {
+  void TestBody() override {}
+};
+
+TEST_F(TableDialogTest, OpenFillsTheWindowRowByRowThenWaitsOnTheFirstLine) {
+  open(40);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(input_mode, 1);
+  EXPECT_EQ(ctx.table.line_count, 40);
+  run();
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(list_row(r), line_text(r)) << r;
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(row, ctx.table.base_row + 1);
+  EXPECT_EQ(drawn, 11);  // ten rows filled, then the first line once more for the wait
+}
+
+// Down walks to the end of a 40-line table, one row scroll per step past the window; the
+// thumb ends on the last track row; PgUp then goes back to line 1 and the window is refilled.
+TEST_F(TableDialogTest, FortyLinesScrolledToTheEndAndPgUpBackToLineOne) {
+  open(40);
+  Keys down;
+  for (int i = 0; i < 39; ++i) down.push_back(kDown);
+  keys(down);
+  at(0, [&](platform::Machine&) {
+    EXPECT_EQ(line, 40);
+    EXPECT_EQ(offset(), 30);
+    EXPECT_EQ(row, ctx.table.base_row + 10);
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(list_row(r), line_text(30 + r)) << r;
+    EXPECT_EQ(ctx.table.thumb_row, ctx.table.bar_bottom - 1);
+    snapshot("table_dialog_end");
+  });
+  keys(Keys{kPgUp});
+  run();
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(offset(), 0);
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(list_row(r), line_text(r)) << r;
+  EXPECT_EQ(ctx.table.thumb_row, ctx.table.bar_top + 1);
+}
+
+// Up on the first visible row moves the window contents down by one row.
+TEST_F(TableDialogTest, UpOnTheFirstRowScrollsDown) {
+  open(40);
+  Keys k;
+  for (int i = 0; i < 12; ++i) k.push_back(kDown);  // line 13, offset 3
+  for (int i = 0; i < 10; ++i) k.push_back(kUp);    // line 3 on row 1, offset 2
+  keys(k);
+  run();
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(offset(), 2);
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(list_row(r), line_text(2 + r)) << r;
+}
+
+// Down on the last line shows the end-of-window prompt " [↓] " on the last text row.
+TEST_F(TableDialogTest, DownOnTheLastLineShowsThePrompt) {
+  open(5);
+  keys(Keys{kDown, kDown, kDown, kDown, kDown});
+  std::string prompt;
+  at(0, [&](platform::Machine&) { prompt = cells(25, 76, 80); });
+  keys(Keys{kEnter});
+  run();
+  EXPECT_EQ(prompt, std::string(" [") + '\x19' + "] ");
+  EXPECT_EQ(line, 5);
+}
+
+// Clicks on the track: below the thumb a page down that keeps the current line's row, above
+// it a page up; a table shorter than the window does not move.
+TEST(TableDialog, ClicksOnTheTrackPage) {
+  struct Case {
+    int32_t count;
+    int down_keys;
+    bool below;
+    int32_t line, offset;
+  } cases[] = {
+      {40, 2, true, 12, 9},    // line 3 on row 3: nine lines further, still on row 3
+      {40, 21, false, 13, 3},  // from line 22 (offset 12, row 10) back by nine
+      {5, 2, true, 3, 0},      // nothing to page: the prompt, the line stays
+  };
+  for (const Case& c : cases) {
+    Session t;
+    t.use_mouse();
+    t.open(c.count);
+    Keys k;
+    for (int i = 0; i < c.down_keys; ++i) k.push_back(kDown);
+    t.keys(k);
+    const TableState& s = t.ctx.table;
+    const int click_row = c.below ? s.bar_bottom - 1 : s.bar_top + 1;
+    t.at(0, [click_row, &s](platform::Machine& m) {
+      m.mouse().move_to(Session::cell_x(s.bar_column), Session::cell_y(click_row));
+      m.mouse().set_buttons(platform::io::Mouse::kLeft);
+    });
+    t.at(0, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+    if (c.count == 5) t.keys(Keys{kEnter});
+    t.run();
+    EXPECT_EQ(t.line, c.line) << c.count << " " << c.below;
+    EXPECT_EQ(t.offset(), c.offset) << c.count << " " << c.below;
+    if (c.count == 40) {
+      EXPECT_EQ(t.list_row(t.line - t.offset()), Session::line_text(t.line));
+    }
+  }
+}
+
+// Without a scroll bar no track or thumb is drawn and the bar's columns take no clicks.
+TEST_F(TableDialogTest, WithoutScrollBar) {
+  use_mouse();
+  open(40, 10, 1);
+  const TableState& s = ctx.table;
+  at(0, [&](platform::Machine& m) {
+    m.mouse().move_to(cell_x(s.bar_column), cell_y(s.bar_bottom - 1));
+    m.mouse().set_buttons(platform::io::Mouse::kLeft);
+  });
+  at(0, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+  run();
+  EXPECT_EQ(offset(), 0);
+  EXPECT_NE(text()[size_t(s.bar_top - 1)][size_t(s.bar_column - 1)], '\x18');
+}
+
+TEST_F(TableDialogTest, ModesOutsideTheListStop) {
+  open(10);
+  for (int32_t bad : {6, 7, 12, -2, 999}) {
+    int32_t mode = bad;
+    EXPECT_THROW(table_dialog(ctx, mode, line, row, input_mode, exit_class), RunStop) << bad;
+  }
+  int32_t mode = 0;
+  row = ctx.table.base_row + 1;
+  table_dialog(ctx, mode, line, row, input_mode, exit_class);
+  EXPECT_EQ(mode, 4);  // mode 0 with a row is a line down
+}
+
+}  // namespace
+}  // namespace masklib::testing
