@@ -2,6 +2,7 @@
 
 #include "installer/durov.h"
 #include "platform/shell/pkunzip.h"
+#include "setupfront/setup_front_end.h"
 #include "tools/cmdlaunch/cmdlaunch.h"
 #include "tools/grafmode/grafmode.h"
 #include "tools/memprobe/memprobe.h"
@@ -25,6 +26,7 @@ void register_programs(platform::shell::ProgramRegistry& registry) {
   registry.add("PELVO", tools::metafile::main);
   registry.add("TOVRIN", tools::winsetup::main);
   registry.add("CMDLAUNCH", tools::cmdlaunch::main);
+  registry.add("TAMBEL", setupfront::setup_main);
 }
 
 }  // namespace launcher
