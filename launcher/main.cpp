@@ -383,6 +383,14 @@ int run(int argc, char** argv) {
     code = kExitUsage;
   }
   if (code < 0) code = result.value & 0xFF;
+  if (const std::string& name = machine->unknown_program(); !name.empty()) {
+    std::string names;
+    for (const std::string& n : machine->programs().names())
+      names += (names.empty() ? "" : ", ") + n;
+    report("a program file names the program " + runtime::cp437_to_utf8(name) +
+           ", which korvine-pc does not have; it has " + names);
+    code = kExitUsage;
+  }
   // A printer file or command log that could not be written: the run's output is incomplete.
   bool write_failed = false;
   for (const std::string& e : {machine->printer().error(), log.error()}) {

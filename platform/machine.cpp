@@ -4,6 +4,7 @@ namespace platform {
 
 Machine::Machine(MachineConfig config) : config_(std::move(config)), shell_(*this) {
   dos_.devices().console_write = [this](std::string_view bytes) { console_write(bytes); };
+  dos_.devices().check_interrupt = [this] { check_interrupt(); };
   init_video();
   init_io();
   init_windows();
@@ -32,6 +33,7 @@ void Machine::check_break() {
 void Machine::raise_interrupt() {
   interrupt_pending_.store(false, std::memory_order_relaxed);
   interrupted_ = true;
+  dos_.discard_files_being_written();
   throw Interrupted{};
 }
 

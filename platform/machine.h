@@ -59,6 +59,9 @@ class Machine {
   // 8 when the exec depth limit is reached).
   dos::Result<int> exec(std::string_view program_path, std::string_view tail);
   int exec_depth() const { return exec_depth_; }
+  // The first name a "KORVINE-PC PROGRAM" stub gave that no program is registered under ("" for
+  // none): a fault of the set-up, which the launcher reports with the registered names.
+  const std::string& unknown_program() const { return unknown_program_; }
 
   // Console output of the DOS (handle 1 / CON): CP437 bytes.
   void console_write(std::string_view bytes);
@@ -133,6 +136,7 @@ class Machine {
   shell::ProgramRegistry programs_;
   shell::Interpreter shell_;
   int exec_depth_ = 0;
+  std::string unknown_program_;
   int break_handler_depth_ = -1;  // exec depth of the program whose break handler is installed
   bool break_pending_ = false;
   std::atomic<bool> interrupt_pending_{false};

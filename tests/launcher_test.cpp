@@ -1,15 +1,24 @@
 // korvine-pc run as a subprocess: exit codes, console text, option errors and the demo.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/console_out.h"
 #include "tests/support/fixture.h"
 #include "tests/support/process.h"
+
+extern char** environ;
 
 namespace {
 
@@ -241,6 +250,63 @@ TEST(ConsoleOut, ControlBytesReachATerminalOnlyAsGlyphs) {
             "a\x1B]0;title\a\x1B[31mred\tb\bc\x0C" + std::string(1, '\0') + "\x01\x7F\u00E4\nend");
   // A CR alone stays a CR once the next byte shows it is not part of CR LF.
   EXPECT_EQ(terminal.convert("x"), "\rx");
+}
+
+// A stub naming a program korvine-pc does not have: the DOS answer as DOS gives it, then the
+// launcher names the program and the ones it has, and ends with the usage code.
+TEST_F(LauncherTest, UnknownProgramInAStubIsNamed) {
+  tmp_.write("c/NOTHERE.EXE", "KORVINE-PC PROGRAM NOTHERE\r\n");
+  Outcome r = korvine(with_c({"NOTHERE"}));
+  EXPECT_EQ(r.code, 64);
+  EXPECT_THAT(r.out, HasSubstr("Error in EXE file"));
+  EXPECT_THAT(r.err, HasSubstr("names the program NOTHERE, which korvine-pc does not have"));
+  EXPECT_THAT(r.err, HasSubstr("CDINSTALL"));
+  EXPECT_THAT(r.err, HasSubstr("PKUNZIP"));
+}
+
+// SIGINT in the middle of copying a 1 GB file (sparse on the host): the run stops at the next
+// DOS call, the half-written target is gone, a final snapshot is written and the exit code is
+// 130.
+TEST_F(LauncherTest, InterruptedCopyLeavesNoFileUnderItsName) {
+  {
+    std::ofstream big(tmp_.path() / "c/BIG.BIN", std::ios::binary);
+    big.seekp((std::streamoff(1) << 30) - 1);
+    big.put('x');
+  }
+  const fs::path target = tmp_.path() / "c/COPY.BIN", snaps = tmp_.path() / "snaps";
+  const std::string err = (tmp_.path() / "err.txt").string();
+  std::vector<std::string> args =
+      with_c({"--snap-dir", snaps.string(), "COPY", "BIG.BIN", "COPY.BIN"});
+  args.insert(args.begin(), KORVINE_PC);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, KORVINE_PC, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Until the copy has written its first megabytes (or the program ended without it).
+  std::error_code ec;
+  int status = 0;
+  bool ended = false;
+  for (int i = 0; i < 20000 && !ended; ++i) {
+    if (fs::file_size(target, ec) >= (uintmax_t(8) << 20) && !ec) break;
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(ended) << "the copy ended before it could be interrupted: " << slurp(err);
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_THAT(slurp(err), HasSubstr("the run was interrupted"));
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_TRUE(fs::exists(snaps / "final.png"));
+  for (const auto& e : fs::directory_iterator(tmp_.path() / "c"))
+    EXPECT_THAT(e.path().filename().string(), ::testing::AnyOf("BIG.BIN", "PKUNZIP.EXE"));
 }
 
 // A printer file or command log that cannot be written (a full disk) is reported once, and the

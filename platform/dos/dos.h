@@ -129,6 +129,8 @@ struct DeviceHooks {
   std::function<void(std::string_view bytes)> printer_write;
   std::function<void(std::string_view bytes)> aux_write;
   std::function<FileStamp()> now;  // the machine's clock, for the stamps of written files
+  // Called as create, open, read and write begin: the machine raises its interrupt there.
+  std::function<void()> check_interrupt;
 };
 
 class Dos {
@@ -165,6 +167,9 @@ class Dos {
   Result<uint16_t> create_new(std::string_view path);                      // kFileExists when there
   Result<uint16_t> open(std::string_view path, OpenMode mode);
   Status close(uint16_t handle);
+  // Removes every file made or truncated by create() that is still open, in every program's
+  // table: what an interrupted run was writing is incomplete, as after a full disk.
+  void discard_files_being_written();
   Result<uint32_t> read(uint16_t handle, void* buffer, uint32_t count);
   // A write of 0 bytes truncates the file at the current position.
   Result<uint32_t> write(uint16_t handle, const void* buffer, uint32_t count);

@@ -38,6 +38,7 @@ std::shared_ptr<OpenFile> Dos::Impl::make_device(Device d) const {
 }
 
 Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();
   if (attributes & (kVolume | kDirectory)) return Result<uint16_t>::fail(kAccessDenied);
   const int slot = impl_->free_slot();
   auto p = impl_->parse(path, current_drive_, false);
@@ -80,6 +81,7 @@ Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
   f->mode = OpenMode::ReadWrite;
   f->drive = r.value.drive;
   f->dirty = true;
+  f->created = r.value.host;
   f->hooks = impl_->hooks;
   f->zone = &impl_->zone;
   return impl_->install(std::move(f), slot);
@@ -93,6 +95,7 @@ Result<uint16_t> Dos::create_new(std::string_view path) {
 }
 
 Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();
   const int slot = impl_->free_slot();
   auto r = resolve(path);
   if (!r.ok()) return Result<uint16_t>::fail(r.error);
@@ -122,6 +125,20 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
   return impl_->install(std::move(f), slot);
 }
 
+void Dos::discard_files_being_written() {
+  std::vector<NameChange> changes;
+  for (HandleTable& table : impl_->tables)
+    for (const std::shared_ptr<OpenFile>& f : table) {
+      if (!f || f->created.empty()) continue;
+      if (::unlink(f->created.c_str()) == 0)
+        changes.push_back({f->created.parent_path(), f->created.filename(), IN_DELETE});
+      else
+        impl_->invalidate(f->created.parent_path());
+      f->created.clear();  // a handle shared by several tables goes once
+    }
+  impl_->own_changes(changes);
+}
+
 Status Dos::close(uint16_t handle) {
   if (!impl_->get(handle)) return Status{kInvalidHandle};
   impl_->table()[handle].reset();
@@ -129,6 +146,7 @@ Status Dos::close(uint16_t handle) {
 }
 
 Result<uint32_t> Dos::read(uint16_t handle, void* buffer, uint32_t count) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();
   OpenFile* f = impl_->get(handle);
   if (!f) return Result<uint32_t>::fail(kInvalidHandle);
   auto* out = static_cast<uint8_t*>(buffer);
@@ -167,6 +185,7 @@ Result<uint32_t> Dos::read(uint16_t handle, void* buffer, uint32_t count) {
 }
 
 Result<uint32_t> Dos::write(uint16_t handle, const void* buffer, uint32_t count) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();
   OpenFile* f = impl_->get(handle);
   if (!f) return Result<uint32_t>::fail(kInvalidHandle);
   const auto* in = static_cast<const char*>(buffer);

@@ -190,6 +190,7 @@ struct OpenFile {
   bool stamp_set = false;     // an explicit stamp wins over the close stamp
   bool write_failed = false;  // a write came up short (a full disk) or failed
   std::unique_ptr<Replacement> replacement;  // a file that replaces another when committed
+  std::filesystem::path created;  // host path of a file create() made or truncated
   const DeviceHooks* hooks = nullptr;
   LocalZone* zone = nullptr;
 

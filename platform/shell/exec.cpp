@@ -121,7 +121,10 @@ dos::Result<int> Machine::exec(std::string_view program_path, std::string_view t
       std::vector<std::string> words = split_words(first.substr(kProgramStub.size()));
       name = upper(words.front());
       const shell::ProgramEntry* found = programs_.find(name);
-      if (!found) return R::fail(dos::kInvalidFormat);
+      if (!found) {
+        if (unknown_program_.empty()) unknown_program_ = name;  // reported by the launcher
+        return R::fail(dos::kInvalidFormat);
+      }
       entry = *found;
       if (words.size() > 1) {
         std::string front;
