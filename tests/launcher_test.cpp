@@ -293,7 +293,13 @@ TEST_F(LauncherTest, InterruptedCopyLeavesNoFileUnderItsName) {
   int status = 0;
   bool ended = false;
   for (int i = 0; i < 20000 && !ended; ++i) {
-    if (fs::file_size(target, ec) >= (uintmax_t(8) << 20) && !ec) break;
+    // The target, or the temporary it is written under before it is put in place.
+    bool growing = false;
+    for (const auto& e : fs::directory_iterator(tmp_.path() / "c", ec))
+      if (e.path().filename() != "BIG.BIN" && e.is_regular_file(ec) &&
+          fs::file_size(e.path(), ec) >= (uintmax_t(8) << 20))
+        growing = true;
+    if (growing) break;
     ended = waitpid(pid, &status, WNOHANG) == pid;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

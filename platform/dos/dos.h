@@ -129,7 +129,8 @@ struct DeviceHooks {
   std::function<void(std::string_view bytes)> printer_write;
   std::function<void(std::string_view bytes)> aux_write;
   std::function<FileStamp()> now;  // the machine's clock, for the stamps of written files
-  // Called as create, open, read and write begin: the machine raises its interrupt there.
+  // Called as create, open, read, write, transfer and commit begin (and after a transfer's
+  // copy): the machine raises its interrupt there.
   std::function<void()> check_interrupt;
 };
 

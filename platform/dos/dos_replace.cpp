@@ -209,6 +209,7 @@ Result<uint16_t> Dos::create_replacement(std::string_view path) {
 }
 
 Status Dos::commit(uint16_t handle) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();  // an interrupted copy is not put in place
   auto& slot = impl_->table()[handle < kMaxHandles ? handle : 0];
   if (handle >= kMaxHandles || !slot) return Status{kInvalidHandle};
   const std::shared_ptr<OpenFile> f = slot;
@@ -228,6 +229,7 @@ Status Dos::commit(uint16_t handle) {
 }
 
 Result<uint64_t> Dos::transfer(uint16_t from, uint16_t to) {
+  if (hooks_.check_interrupt) hooks_.check_interrupt();
   OpenFile* in = impl_->get(from);
   OpenFile* out = impl_->get(to);
   if (!in || !out) return Result<uint64_t>::fail(kInvalidHandle);
@@ -255,6 +257,7 @@ Result<uint64_t> Dos::transfer(uint16_t from, uint16_t to) {
   }
   int error = 0;
   const uint64_t done = copy_bytes(in->fd, out->fd, todo, error);
+  if (hooks_.check_interrupt) hooks_.check_interrupt();  // a signal that came during the copy
   if (override_bytes) {
     const uint64_t end = static_cast<uint64_t>(out_pos) + done;
     if (end > size) *override_bytes -= std::min(*override_bytes, end - size);
