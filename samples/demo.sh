@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo: an installation from the sample medium. A fresh machine under build/demo: C: and E:
-# empty folders, D: the sample medium (samples/make_medium.sh). The medium's INSTALL.BAT starts
-# the installer as the suite's batch file does: it prepares the work directory C:\VORIDAN and
-# runs CDINSTALL. With a display the installer runs in a window for a person; without one (or
-# with KORVINE_DEMO_HEADLESS=1) it runs headless from samples/install.keys and the text of each
+# empty folders, D: the sample medium (samples/make_medium.sh). The medium's INSTALL.BAT runs
+# the chain as the suite does: GRAFMODE, the set-up front end TAMBEL (which prepares C:\VORIDAN),
+# CDINSTALL, TOVRIN under Windows, ZEMBRAL and TEXTMODE. With a display it runs in a window;
+# without one (or with KORVINE_DEMO_HEADLESS=1) it runs headless from samples/install.keys and the text of each
 # screen it passes is printed. At the end the installed tree and the hand-over files are shown.
 #   KORVINE_PC            the korvine-pc to run (default: build/launcher/korvine-pc)
 #   KORVINE_DEMO_DIR      where the drives are built (default: build/demo; emptied first)

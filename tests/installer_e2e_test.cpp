@@ -65,10 +65,12 @@ class Installation : public ::testing::Test {
     if (std::system(make.c_str()) != 0) ADD_FAILURE() << "cannot build the sample medium";
   }
 
-  // Runs "INSTALL.BAT <words>" with the key script; options go in front.
+  // Runs "INSTALL.BAT <words>" with the key script; options go in front. A script that does
+  // not answer the set-up front end gets its second button (prepare the installation) first.
   Outcome install(const std::string& keys, const std::string& words = "",
                   std::vector<std::string> options = {}) {
-    tmp.write("keys", keys);
+    const std::string front_end = "expect \"Installation vorbereiten\"\nkey Alt+I\n";
+    tmp.write("keys", keys.find("key Alt+I") == std::string::npos ? front_end + keys : keys);
     std::vector<std::string> args = {"--mouse",   "none",
                                      "--drive",   "C=" + c.string(),
                                      "--drive",   "D=" + d.string(),
@@ -94,6 +96,7 @@ class Installation : public ::testing::Test {
         line += ch;
         continue;
       }
+      if (after && line.rfind("REM ", 0) == 0) break;  // the start batch goes on
       if (after) lines.push_back(line);
       if (line == "quensal.exe") after = true;
       line.clear();

@@ -1,12 +1,18 @@
 @ECHO OFF
-REM Installation from this medium: %1 is the installer's command line (trace level, NT).
-REM What the set-up front end does: the work directory with its marker and the work files.
-MD C:\VORIDAN
-ECHO 3 > C:\VORIDAN\CDROM.TXT
-COPY \KORVINE\VORIDAN\*.* C:\VORIDAN > NUL
-C:
-CD \VORIDAN
+REM Installation from this medium: %1 %2 are the installer's command line (trace level, NT).
+REM The set-up front end shows the first screen; its second button prepares C:\VORIDAN and
+REM leaves it current.
+GRAFMODE
+TAMBEL
+IF NOT EXIST C:\VORIDAN\CDROM.TXT GOTO ENDE
 REM The installer runs from the medium, where it finds its program list and its screens.
 D:
 CD \KORVINE\VORIDAN
 CDINSTALL %1 %2
+REM Under Windows 3.1 the program group from C:\DEST.INI.
+IF EXIST C:\WINDOWS\PROGMAN.INI D:\TOVRIN
+D:\ZEMBRAL
+:ENDE
+D:
+CD \
+TEXTMODE
