@@ -69,18 +69,6 @@ void window_box(ProgramContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t
                         screenui::colour_entry(ctx, 10), screenui::colour_entry(ctx, 9));
 }
 
-// A one-line message box in the middle of the screen.
-void message_line(ProgramContext& ctx, const std::string& text) {
-  screenui::MessageWindow& m = ctx.common.message;
-  // The box shows its width less two characters.
-  m.MsgWidth = int16_t(std::min<size_t>(78, text.size() + 2));
-  m.MsgLeft = int16_t((80 - m.MsgWidth) / 2 + 1);
-  m.MsgTop = 12;
-  m.MsgLines = 1;
-  m.MsgText[1] = text.substr(0, size_t(m.MsgWidth));
-  screenui::show_message(ctx);
-}
-
 void show_pointer(ProgramContext& ctx) {
   const screenui::PointerState& p = ctx.common.pointer;
   if (p.PtrDevice != 0) screenui::show_mouse(ctx, p.PtrX, p.PtrY);
@@ -140,6 +128,17 @@ void show_help_metafile(ProgramContext& ctx, int16_t help, int16_t meta, int16_t
 }
 
 }  // namespace
+
+void message_line(ProgramContext& ctx, const std::string& text) {
+  screenui::MessageWindow& m = ctx.common.message;
+  // The box shows its width less two characters.
+  m.MsgWidth = int16_t(std::min<size_t>(78, text.size() + 2));
+  m.MsgLeft = int16_t((80 - m.MsgWidth) / 2 + 1);
+  m.MsgTop = 12;
+  m.MsgLines = 1;
+  m.MsgText[1] = text.substr(0, size_t(m.MsgWidth));
+  screenui::show_message(ctx);
+}
 
 std::string metafile_argument(const std::string& name) {
   std::string arg = name;

@@ -39,6 +39,9 @@ bool read_help_index(screenui::ProgramContext& ctx, HelpViewerState& state, int1
 bool find_help_index(screenui::ProgramContext& ctx, int16_t number, int16_t& col, int16_t& row,
                      int16_t& width, int16_t& height, std::string& name);
 
+// A one-line message box in the middle of the screen.
+void message_line(screenui::ProgramContext& ctx, const std::string& text);
+
 // The metafile name as the display program's argument: trailing blanks cut; empty when the
 // name holds a blank, a path or drive separator, redirection or another character a command
 // line would read as more than a file name.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "projshell/file_io.h"
+#include "projshell/help_viewer.h"
 #include "projshell/library_list.h"
 #include "projshell/records.h"
 #include "projshell/table_lists.h"
@@ -39,13 +40,7 @@ std::string upper(std::string text) {
 
 // A one-line message box that waits for a key or a click.
 void tell(ProgramContext& ctx, const std::string& text) {
-  screenui::MessageWindow& m = ctx.common.message;
-  m.MsgWidth = int16_t(std::min<size_t>(78, text.size() + 2));
-  m.MsgLeft = int16_t((80 - m.MsgWidth) / 2 + 1);
-  m.MsgTop = 12;
-  m.MsgLines = 1;
-  m.MsgText[1] = text.substr(0, size_t(m.MsgWidth));
-  screenui::show_message(ctx);
+  message_line(ctx, text);
   screenui::wait_any_input(ctx);
 }
 
