@@ -50,7 +50,7 @@ class TableListsTest : public testing::ShellTest {
     std::string bytes;
     for (int n = 1; n <= count; ++n) {
       std::string name = "POS " + std::to_string(n);
-      char code[5];
+      char code[12];
       std::snprintf(code, sizeof code, "%04d", n);
       bytes += name + std::string(16 - name.size(), ' ') + "F.078" + code;
     }
