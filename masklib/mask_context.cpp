@@ -1,6 +1,8 @@
 #include "masklib/mask_context.h"
 
 #include "masklib/dos_services.h"
+#include "masklib/help_windows.h"
+#include "masklib/program_info.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/shell/program.h"
@@ -29,7 +31,12 @@ ListDefinitions::ListDefinitions() {
   for (auto& row : text) row.fill(std::string(80, ' '));
 }
 
-MaskContext::MaskContext(platform::Machine& m) : machine(m), files(m.dos()) {}
+MaskContext::MaskContext(platform::Machine& m) : machine(m), files(m.dos()) {
+  work.hooks.show_field_help = [](MaskContext& c) { show_field_help(c, 0); };
+  work.hooks.show_program_information = [](MaskContext& c, const std::string& number) {
+    show_program_information(c, number);
+  };
+}
 
 namespace {
 

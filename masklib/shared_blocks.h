@@ -52,6 +52,11 @@ struct ProgramIdentity {
   // The copies kept by the program-information window.
   std::string info_name = std::string(50, ' ');
   std::string info_version = std::string(5, ' ');
+  // The release text the program stores (five NUL characters until then), and the station
+  // and area the window last found in the data path.
+  std::string release = std::string(5, '\0');
+  std::string info_station;
+  std::string info_area;
 };
 
 // The computation programs' values; the print output keeps its state in entries up to 120.
