@@ -3,6 +3,7 @@
 #include "masklib/dos_services.h"
 #include "masklib/help_windows.h"
 #include "masklib/program_info.h"
+#include "masklib/take_over_picker.h"
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
 #include "platform/shell/program.h"
@@ -35,6 +36,10 @@ MaskContext::MaskContext(platform::Machine& m) : machine(m), files(m.dos()) {
   work.hooks.show_field_help = [](MaskContext& c) { show_field_help(c, 0); };
   work.hooks.show_program_information = [](MaskContext& c, const std::string& number) {
     show_program_information(c, number);
+  };
+  work.hooks.pick_takeover_value = [](MaskContext& c, std::string& text, int32_t length,
+                                      int32_t& result) {
+    pick_takeover_value(c, text, length, result);
   };
 }
 

@@ -93,6 +93,7 @@ struct MaskContext {
 
   TableState table;
   TableDialogState table_dialog_state;
+  TakeoverState takeover;
 
   runtime::UnitTable files;
 

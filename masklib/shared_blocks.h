@@ -73,6 +73,16 @@ struct PositionTexts {
   int32_t number = 0;  // the position number (first entry of the position state)
 };
 
+// The value take-over picker's words between calls: whether its work file of positions is
+// built, where the project path ends, how many positions it holds, and which position's
+// values are listed.
+struct TakeoverState {
+  int32_t list_state = 0;  // 0 the work file is not built, 1 built
+  int32_t path_end = 0;
+  int32_t position_count = 0;
+  int32_t chosen_position = 0;
+};
+
 // Directory numbers 1-10 name entries of the directory table.
 using DirectoryNumbers = NumberedValues<10>;
 
