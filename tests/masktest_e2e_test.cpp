@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/help_records.h"
 #include "tests/support/fixture.h"
 #include "tests/support/process.h"
 
@@ -18,6 +19,21 @@ namespace {
 using testsupport::slurp;
 
 std::string L(const std::string& s) { return s + "\r\n"; }
+
+// The lines of a text, without their ends (CR LF or LF).
+std::vector<std::string> rows_of(const std::string& text) {
+  std::vector<std::string> rows;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string row = text.substr(at, end - at);
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    rows.push_back(row);
+    at = end + 1;
+  }
+  return rows;
+}
 
 std::string bconf() {
   std::string t;
@@ -251,6 +267,75 @@ TEST_F(MasktestRun, FieldsAnsweredWithTheTablet) {
                   L("LISTE=POS 05") + L("AUSWAHL=000") + L("JANEIN=J"))
         << protocol;
   }
+}
+
+// MASKTEST HILFE: "L" in a number field lists the positions of the project with results, Enter
+// the values of the first, and the picked value ends the field; F1 shows a help text and a
+// picture through PELVO; a click on the title field shows the program information.
+TEST_F(MasktestRun, TakeOverHelpPictureAndProgramInformation) {
+  tmp.write("c/NAMPR.TXT", L("C:\\PROJ\\"));
+  tmp.write("c/PROJ/STEUERN", L("   1"));
+  std::string positn;
+  for (const char* name : {"POS A", "POS B", "POS C"})
+    positn += std::string(name) + std::string(30 - std::string(name).size(), ' ');
+  for (int k = 4; k <= 20; ++k) positn += std::string(16, 'x') + std::string(14, ' ');
+  tmp.write("c/PROJ/POSITN", positn);
+  auto plan = [](char results) {
+    std::string r(400, ' ');
+    r[6] = results;
+    r.replace(366, 4, std::string("\x01\0\0\0", 4));
+    return r;
+  };
+  tmp.write("c/PROJ/PLANN", plan('1') + plan('0') + plan('1'));
+  tmp.write("c/PROJ/DAT0001.007", L("BIEGEMOMENT    M     12.500") + L("QUERKRAFT      Q      3.250"));
+  runtime::HelpIndexRecord text{1, 2, std::string(12, ' '), 0, 0, 0, 0};
+  runtime::HelpIndexRecord picture{0, 0, "BILD.PLT    ", 10, 5, 30, 8};
+  tmp.write("c/MASKTEST.NUM", runtime::pack_help_index(text) + runtime::pack_help_index(picture));
+  tmp.write("c/MASKTEST.HLP", runtime::pack_help_text("HILFE ZEILE EINS") +
+                                  runtime::pack_help_text("HILFE ZEILE ZWEI"));
+  const testsupport::Outcome out = run(
+      "expect \"UEBERNAHME\"\n"
+      "type L\n"
+      "expect \"POS C\"\n"
+      "snap positions\n"
+      "key Enter\n"
+      "expect \"BIEGEMOMENT\"\n"
+      "snap values\n"
+      "key Down\nkey Enter\n"
+      "expect \"MIT HILFETEXT\"\n"
+      "key F1\n"
+      "expect \"HILFE ZEILE ZWEI\"\n"
+      "snap help\n"
+      "key Space\nkey Enter\n"
+      "expect \"MIT BILD\"\n"
+      "key F1\n"
+      "wait 0.3\n"
+      "snap picture\n"
+      "key Space\n"
+      "mouse 300 343\n"
+      "click left\n"
+      "expect \"Programminformation\"\n"
+      "snap info\n"
+      "key Space\n",
+      "HILFE");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  const std::string positions = slurp(snaps / "positions.txt");
+  EXPECT_NE(positions.find("POS A"), std::string::npos) << positions;
+  EXPECT_EQ(positions.find("POS B"), std::string::npos) << positions;  // no results
+  EXPECT_NE(slurp(snaps / "values.txt").find("QUERKRAFT       =    3.250"), std::string::npos);
+  const std::vector<std::string> help = rows_of(slurp(snaps / "help.txt"));
+  ASSERT_GE(help.size(), 23u);
+  EXPECT_EQ(help[21].substr(1, 16), "HILFE ZEILE EINS");  // rows 22 and 23 from column 2
+  EXPECT_EQ(help[22].substr(1, 16), "HILFE ZEILE ZWEI");
+  const std::string info = slurp(snaps / "info.txt");
+  EXPECT_NE(info.find("Version:1.00a/001"), std::string::npos) << info;
+  EXPECT_NE(info.find("Library:  VORTIK.LIB"), std::string::npos) << info;
+  const std::string log = slurp(tmp.path() / "log");
+  EXPECT_NE(log.find("PELVO BILD.PLT 14"), std::string::npos) << log;
+  EXPECT_EQ(rows_of(slurp(c / "BCONF"))[4], "10 12 39 5 25 80");
+  EXPECT_TRUE(std::filesystem::exists(c / "WINDOW9.TMP"));
+  EXPECT_EQ(slurp(c / "MASKTEST.TXT"),
+            L("UEBERNAHME=  12.500") + L("HILFETEXT=   2.000") + L("BILD=   3.000"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "masklib/masklib.h"
 #include "masklib/mask_files.h"
 #include "masklib/print_output.h"
+#include "masklib/tests/masktest/masktest_help.h"
 #include "masklib/tests/masktest/masktest_input.h"
 #include "runtime/cp437.h"
 #include "runtime/formatted.h"
@@ -51,6 +52,11 @@ int body(MaskContext& ctx, const std::string& word) {
   a.code = "MT066";
   a.name = "MASKTEST";
   program_start(ctx, a);
+  if (word == "HILFE") {
+    masktest_help(ctx);
+    program_end(ctx);
+    return 0;
+  }
   if (word == "EINGABE") {
     masktest_input(ctx);
     program_end(ctx);

@@ -1,0 +1,12 @@
+// MASKTEST HILFE: a number field that takes a value over from another position of the
+// project, F1 on a field with a help text and on one with a picture, and the title key's
+// program information; the taken value goes to MASKTEST.TXT.
+#pragma once
+
+#include "masklib/mask_context.h"
+
+namespace masklib::testing {
+
+void masktest_help(MaskContext& ctx);
+
+}  // namespace masklib::testing
