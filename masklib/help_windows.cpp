@@ -1,6 +1,7 @@
 #include "masklib/help_windows.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "masklib/choice_lists.h"
@@ -12,6 +13,8 @@
 #include "masklib/program_start.h"
 #include "masklib/text_routines.h"
 #include "masklib/windows.h"
+#include "platform/dos/dos.h"
+#include "platform/machine.h"
 #include "runtime/formatted.h"
 #include "runtime/help_records.h"
 
@@ -45,24 +48,36 @@ HelpFailure bad_number(int32_t help_number) {
           " FALSCH BZW. NICHT BESCHRIEBEN"};
 }
 
+// Record n (from 1) of a file of fixed records. Only the record itself is read, so that a
+// large help file costs no more than a small one.
+bool read_fixed_record(platform::dos::Dos& dos, uint16_t handle, int32_t n, size_t length,
+                       std::string& bytes) {
+  if (n < 1) return false;
+  bytes.assign(length, '\0');
+  const int64_t at = int64_t(n - 1) * int64_t(length);
+  if (at > INT32_MAX) return false;
+  const auto moved = dos.seek(handle, int32_t(at), platform::dos::SeekFrom::Start);
+  if (!moved.ok() || moved.value != uint32_t(at)) return false;
+  const auto got = dos.read(handle, bytes.data(), uint32_t(length));
+  return got.ok() && got.value == length;
+}
+
 // Record n of the help index, or the failure to show.
 std::optional<runtime::HelpIndexRecord> read_index(MaskContext& ctx, int32_t n,
                                                    int32_t help_number, HelpFailure& failure) {
   const std::string name = help_file_name(ctx.choices.help_base_name, ".num");
-  runtime::UnitOpen how;
-  how.path = trimmed(name);
-  how.status = runtime::UnitStatus::Old;
-  how.access = runtime::UnitAccess::Direct;
-  how.record_length = int32_t(runtime::kHelpIndexRecordLength);
-  if (ctx.files.open(kHelpUnit, how) != 0) {
+  platform::dos::Dos& dos = ctx.machine.dos();
+  const auto handle = dos.open(trimmed(name), platform::dos::OpenMode::Read);
+  if (!handle.ok()) {
     failure = missing_file(name);
     return std::nullopt;
   }
   std::string bytes;
-  const int32_t status = ctx.files.read_record(kHelpUnit, n, bytes);
-  ctx.files.close(kHelpUnit);
+  const bool read =
+      read_fixed_record(dos, handle.value, n, runtime::kHelpIndexRecordLength, bytes);
+  dos.close(handle.value);
   std::optional<runtime::HelpIndexRecord> record;
-  if (status == 0) record = runtime::unpack_help_index(bytes);
+  if (read) record = runtime::unpack_help_index(bytes);
   if (!record) failure = bad_number(help_number);
   return record;
 }
@@ -82,12 +97,9 @@ bool draw_help_text(MaskContext& ctx, int32_t mode, int32_t help_number, HelpFai
   }
   if (mode <= 1) fill_cells(ctx, w.row, w.column, w.height, w.width, 18);
   const std::string name = help_file_name(ctx.choices.help_base_name, ".hlp");
-  runtime::UnitOpen how;
-  how.path = trimmed(name);
-  how.status = runtime::UnitStatus::Old;
-  how.access = runtime::UnitAccess::Direct;
-  how.record_length = int32_t(runtime::kHelpTextRecordLength);
-  if (ctx.files.open(kHelpUnit, how) != 0) {
+  platform::dos::Dos& dos = ctx.machine.dos();
+  const auto handle = dos.open(trimmed(name), platform::dos::OpenMode::Read);
+  if (!handle.ok()) {
     failure = missing_file(name);
     return false;
   }
@@ -97,8 +109,8 @@ bool draw_help_text(MaskContext& ctx, int32_t mode, int32_t help_number, HelpFai
                             kScreenColumns - w.column + 1}));
   for (int32_t r = first; r <= last; ++r) {
     std::string bytes;
-    if (ctx.files.read_record(kHelpUnit, r, bytes) != 0) {
-      ctx.files.close(kHelpUnit);
+    if (!read_fixed_record(dos, handle.value, r, runtime::kHelpTextRecordLength, bytes)) {
+      dos.close(handle.value);
       failure = bad_number(help_number);
       return false;
     }
@@ -111,7 +123,7 @@ bool draw_help_text(MaskContext& ctx, int32_t mode, int32_t help_number, HelpFai
     ctx.request.list_kind = kind;
     ctx.request.yes_no = yes_no;
   }
-  ctx.files.close(kHelpUnit);
+  dos.close(handle.value);
   if (mode <= 1) draw_window_frame(ctx, w.row, w.column, w.height, w.width, 1);
   return true;
 }
