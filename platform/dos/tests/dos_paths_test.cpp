@@ -203,6 +203,8 @@ TEST_F(DosResolve, NewNamesAreUpperCaseDosNames) {
 
 // A host process swaps a folder of the drive with a link out of it, as fast as it can, while
 // the DOS creates files in that folder: not one lands outside, with openat2 and without.
+// Every swap makes the DOS list the folder again, so the count of files is kept small: the
+// cost grows with its square.
 TEST(DosBeneath, CreatesDuringFolderSwapsStayOnTheDrive) {
   for (const bool with_openat2 : {true, false}) {
     SCOPED_TRACE(with_openat2 ? "openat2" : "one step at a time");
@@ -222,7 +224,7 @@ TEST(DosBeneath, CreatesDuringFolderSwapsStayOnTheDrive) {
       }
     });
     int created = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "C:\\SUB\\F%05d.TXT", i);
       auto h = dos.create(name);
