@@ -24,10 +24,6 @@ constexpr size_t kMostPositions = 30;
 constexpr int kCalcListRecords = 60;
 constexpr int kCalcListRecordLength = 36;
 
-std::string last3(const std::string& id) {
-  return id.size() >= 3 ? id.substr(id.size() - 3) : id;
-}
-
 std::string right_aligned(const std::string& text, size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
@@ -44,8 +40,8 @@ void write_calculation_list(screenui::ProgramContext& ctx, const std::vector<Lib
   if (file_found(ctx, "STAP")) runtime::kill(ctx.machine.dos(), "STAP");
   ctx.files.open(kCalcListFile, "STAP", runtime::FileMode::Random, kCalcListRecordLength);
   const bool single_own =
-      list.size() == 1 && (last3(list[0].program) == last3(sc.ProgramId) ||
-                           last3(list[0].program) == last3(sc.PartnerProgramId));
+      list.size() == 1 && (program_digits(list[0].program) == program_digits(sc.ProgramId) ||
+                           program_digits(list[0].program) == program_digits(sc.PartnerProgramId));
   for (int i = 1; i <= kCalcListRecords; ++i) {
     std::string record;
     if (size_t(i) <= list.size()) {
@@ -69,7 +65,7 @@ DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
   ShellStatics& st = statics;
   ctx.console.print(screenui::draw_screen_header(ctx));
   s.PositionName = std::string(16, ' ');
-  if (last3(s.LastPositionLines[5]) == last3(sc.ProgramId))
+  if (program_digits(s.LastPositionLines[5]) == program_digits(sc.ProgramId))
     s.PositionName = fitted(s.LastPositionLines[2], 16);
   read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
   show_box(ctx, "BERECHNUNG", 34, 3, 12);
@@ -184,8 +180,8 @@ DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
   fill_environment_lines(ctx, numbering, first_page, title, s.PositionNameCopy, plan);
   write_environment_lines(ctx);
 
-  const bool own = last3(first.program) == last3(sc.ProgramId);
-  const bool partner = last3(first.program) == last3(sc.PartnerProgramId);
+  const bool own = program_digits(first.program) == program_digits(sc.ProgramId);
+  const bool partner = program_digits(first.program) == program_digits(sc.PartnerProgramId);
   ctx.files.close_all();
   if (list.size() == 1 && (own || partner)) {
     show_loading(ctx);

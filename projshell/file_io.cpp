@@ -95,4 +95,13 @@ std::string fitted(std::string text, size_t width) {
   return text;
 }
 
+std::string program_digits(const std::string& id) {
+  return id.size() >= 3 ? id.substr(id.size() - 3) : id;
+}
+
+bool is_value_program(const std::string& id) {
+  const size_t n = id.size();
+  return n >= 4 && (id.compare(n - 4, 4, ".078") == 0 || id.compare(n - 4, 4, ".082") == 0);
+}
+
 }  // namespace projshell

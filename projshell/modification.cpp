@@ -14,15 +14,6 @@ namespace projshell {
 
 namespace {
 
-bool is_value_program(const std::string& id) {
-  const size_t n = id.size();
-  return n >= 4 && (id.compare(n - 4, 4, ".078") == 0 || id.compare(n - 4, 4, ".082") == 0);
-}
-
-std::string last3(const std::string& id) {
-  return id.size() >= 3 ? id.substr(id.size() - 3) : id;
-}
-
 std::string trimmed(std::string text) {
   rtrim_text(text);
   return text;
@@ -90,7 +81,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         sc.MK = 1;
         st.SaveAsNew = 0;
         st.NameChanged = 1;
-        if (last3(s.LastPositionLines[5]) == last3(sc.ProgramId))
+        if (program_digits(s.LastPositionLines[5]) == program_digits(sc.ProgramId))
           st.NameProposal = s.LastPositionLines[2];
         s.ProjectText = s.LastPositionLines[3];
         s.ProjectText2 = s.LastPositionLines[4];

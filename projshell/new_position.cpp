@@ -13,15 +13,6 @@
 
 namespace projshell {
 
-namespace {
-
-bool is_value_program(const std::string& id) {
-  const size_t n = id.size();
-  return n >= 4 && (id.compare(n - 4, 4, ".078") == 0 || id.compare(n - 4, 4, ".082") == 0);
-}
-
-}  // namespace
-
 SearchResult Shell::directory_search(screenui::ProgramContext& ctx, bool free_only) {
   screenui::SharedCommon& sc = ctx.common;
   const int16_t mc = sc.MenuChoice;

@@ -17,10 +17,6 @@ namespace projshell {
 
 namespace {
 
-std::string last3(const std::string& id) {
-  return id.size() >= 3 ? id.substr(id.size() - 3) : id;
-}
-
 std::string right4(int16_t n) {
   std::string t = runtime::str_integer(n);
   if (!t.empty() && t[0] == ' ') t.erase(0, 1);
@@ -90,7 +86,7 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
   s.HandOverCount = 1;
   read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
   std::string proposal = fitted(
-      item == 7 || last3(s.LastPositionLines[5]) == last3(sc.ProgramId) ? s.LastPositionLines[2]
+      item == 7 || program_digits(s.LastPositionLines[5]) == program_digits(sc.ProgramId) ? s.LastPositionLines[2]
                                                                         : std::string(),
       16);
   show_label(ctx, 6, 5, "Position");

@@ -16,13 +16,9 @@ namespace {
 constexpr int kDirectoryFile = 1;
 constexpr size_t kListItems = 15;
 
-std::string last3(const std::string& id) {
-  return id.size() >= 3 ? id.substr(id.size() - 3) : id;
-}
-
 bool own_program(const screenui::ProgramContext& ctx, const std::string& entry_program) {
-  const std::string p = last3(entry_program);
-  return p == last3(ctx.common.ProgramId) || p == last3(ctx.common.PartnerProgramId);
+  const std::string p = program_digits(entry_program);
+  return p == program_digits(ctx.common.ProgramId) || p == program_digits(ctx.common.PartnerProgramId);
 }
 
 void redraw_clock(screenui::ProgramContext& ctx) {

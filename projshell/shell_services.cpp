@@ -20,11 +20,6 @@ namespace {
 constexpr int kDataFile = 3;
 constexpr int kListFile = 4;
 
-bool is_value_program(const std::string& id) {
-  const size_t n = id.size();
-  return n >= 4 && (id.compare(n - 4, 4, ".078") == 0 || id.compare(n - 4, 4, ".082") == 0);
-}
-
 // A label in the screen's normal colours.
 void print_at(screenui::ProgramContext& ctx, float row, float col, const std::string& text) {
   ctx.console.colour(screenui::colour_entry(ctx, 1), screenui::colour_entry(ctx, 2));
