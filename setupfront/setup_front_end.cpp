@@ -18,6 +18,7 @@
 #include "platform/machine.h"
 #include "runtime/errors.h"
 #include "runtime/formatted.h"
+#include "runtime/units.h"
 
 namespace setupfront {
 namespace {
@@ -81,10 +82,14 @@ void prepare_work_directory(MaskContext& ctx, int32_t start_drive) {
   runtime::UnitOpen how;
   how.path = "C:\\VORIDAN\\CDROM.TXT";
   how.status = runtime::UnitStatus::Unknown;
+  // The open and the write-back on close give DOS codes, the line write a unit number.
   int32_t status = ctx.files.open(kMarkerUnit, how);
-  if (status == 0) status = ctx.files.write_line(kMarkerUnit, runtime::write_integer(start_drive, 1));
-  if (status == 0) status = ctx.files.close(kMarkerUnit);
-  if (status != 0) throw runtime::RuntimeError(status > 0 ? int(status) : 106);
+  if (status != 0) throw runtime::RuntimeError(runtime::error_from_dos(uint16_t(status)));
+  status = ctx.files.write_line(kMarkerUnit, runtime::write_integer(start_drive, 1));
+  if (status != 0) throw runtime::RuntimeError(int(status));
+  status = ctx.files.close(kMarkerUnit);
+  if (status == runtime::kUnitWriteFailed) throw runtime::RuntimeError(int(status));
+  if (status != 0) throw runtime::RuntimeError(runtime::error_from_dos(uint16_t(status)));
   std::string command = masklib::padded("COPY \\KORVINE\\VORIDAN\\*.* C:\\VORIDAN >NUL", 80);
   masklib::run_dos_command(ctx, command, masklib::len_trim(80, command), 0);
   ctx.machine.dos().select_drive(2);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -84,6 +85,40 @@ TEST_F(FrontEnd, MissingMaskFileEndsTheChain) {
   EXPECT_EQ(slurp(d / "CHAIN.BAT"),
             std::string(30, ' ') + "\r\n" + std::string(30, ' ') + "\r\n");
   EXPECT_FALSE(fs::exists(c / "VORIDAN"));
+}
+
+// Without drive C: the marker cannot be written: the run-time error stays on the screen until
+// a key is pressed, nothing is copied, the installer never starts, the medium keeps its files
+// and the chain ends with the text mode.
+TEST_F(FrontEnd, NoDriveCEndsOnARunTimeErrorAndCopiesNothing) {
+  auto files = [this] {
+    std::vector<std::string> all;
+    for (const auto& f : fs::recursive_directory_iterator(d))
+      all.push_back(fs::relative(f.path(), d).string() + " " +
+                    (f.is_regular_file() ? slurp(f.path()) : std::string()));
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const std::vector<std::string> before = files();
+  const Outcome r = run(
+      "expect \"Installation vorbereiten\"\nkey Alt+I\nexpect \"Run-time error 68\"\n"
+      "snap no-drive-c\nkey Enter\n",
+      {"INSTALL.BAT"}, false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string log = slurp(tmp.path() / "log");
+  EXPECT_THAT(log, HasSubstr("\nMD C:\\VORIDAN\n"));
+  EXPECT_THAT(log, Not(HasSubstr("COPY")));
+  EXPECT_THAT(log, Not(HasSubstr("CD \\VORIDAN")));
+  EXPECT_THAT(log, Not(HasSubstr("CDINSTALL")));
+  EXPECT_THAT(log, HasSubstr("\nTEXTMODE\n"));
+  EXPECT_THAT(slurp(tmp.path() / "snaps/no-drive-c.txt"),
+              HasSubstr("Die Installation wurde nicht vorbereitet."));
+  // The program end writes its CHAIN.BAT into the current directory; nothing else changes.
+  std::vector<std::string> after = files();
+  after.erase(std::remove_if(after.begin(), after.end(),
+                             [](const std::string& f) { return f.rfind("CHAIN.BAT ", 0) == 0; }),
+              after.end());
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -192,6 +192,24 @@ TEST_F(SetupFrontEnd, PreparationOfTheWorkDirectoryTwice) {
   }
 }
 
+// The marker holds the start drive's number in one digit; K: (10) and later do not fit and
+// give "*". The work files come from the start drive in every case.
+TEST(SetupMarker, StartDriveNumberOrStar) {
+  struct Case {
+    char letter;
+    std::string marker;
+  } cases[] = {{'A', "0\r\n"}, {'D', "3\r\n"}, {'J', "9\r\n"}, {'K', "*\r\n"}, {'Z', "*\r\n"}};
+  for (const Case& c : cases) {
+    Session t;
+    t.document("Zeile 1\r\n");
+    t.machine.dos().map_drive(c.letter, t.medium.path());
+    t.machine.dos().select_drive(c.letter - 'A');
+    t.run(Keys{alt('i')});
+    EXPECT_EQ(slurp(t.dir.path() / "VORIDAN/CDROM.TXT"), c.marker) << c.letter;
+    EXPECT_EQ(slurp(t.dir.path() / "VORIDAN/NAMPR.TXT"), "PROJEKT\r\n") << c.letter;
+  }
+}
+
 // The hidden field lies below the visible page; Enter in it is refused with a beep and the
 // visible page stays as it was.
 TEST_F(SetupFrontEnd, EnterInTheHiddenFieldBeepsAndLeavesThePage) {
