@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/keyboard.h"
+#include "devices/ticks.h"
 #include "masklib/field_drawing.h"
 #include "masklib/field_input.h"
 #include "masklib/list_scroll_bars.h"
@@ -447,6 +448,10 @@ void table_dialog(MaskContext& ctx, int32_t& mode, int32_t& line, int32_t& row,
           int32_t button = 0;
           poll_pointer_buttons(ctx, button);
           if (button != 0 && !ctx.machine.input_ended()) {
+            // One line per timer tick while the button is held: without a pause a fast
+            // machine would run to the end of the table at once.
+            const int16_t pause = 1;
+            devices::wait_ticks(ctx.machine, pause);
             step = d.repeat_direction == 1 ? Step::TopArrow : Step::BottomArrow;
             break;
           }

@@ -331,6 +331,20 @@ TEST_F(ScrollingListTest, DraggingTheKnobMovesTheList) {
   EXPECT_EQ(result, "ITEM4   ");
 }
 
+// The lower arrow held down: after the hold delay the list moves on by one item per pass of
+// the event wait until its end (items 7-12); a click on the first entry then picks ITEM7.
+TEST_F(ScrollingListTest, HeldArrowMovesToTheEnd) {
+  const int x = cell_x(18), y = cell_y(11);
+  at(0.2, [x, y](platform::Machine& m) { m.mouse().move_to(x, y); });
+  at(0.2, [](platform::Machine& m) { m.mouse().set_buttons(platform::io::Mouse::kLeft); });
+  at(2.5, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+  click_cell(2.8, 6, 12);
+  int32_t exit = -1;
+  const std::string result = run(exit);
+  EXPECT_EQ(firsts, (std::vector<int32_t>{2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(result, "ITEM7   ");
+}
+
 TEST_F(ScrollingListTest, ThumbDraggedAboveTheTrackStopsAtItsFirstRow) {
   // A bar from row 5 to row 15; the thumb in row 10 is dragged up to row 3.
   machine.mouse().move_to(cell_x(70), cell_y(10));

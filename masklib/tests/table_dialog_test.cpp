@@ -188,3 +188,105 @@ TEST_F(TableDialogTest, ModesOutsideTheListStop) {
 
 }  // namespace
 }  // namespace masklib::testing
+
+namespace masklib::testing {
+namespace {
+
+// The pointer on the scroll bar of a 40-line table (bar in columns 43-44, arrows on rows 3 and
+// 16, track rows 4-15): the thumb dragged with the mouse and an arrow held down.
+class TableBarTest : public TableDialogTest {
+ public:
+  TableBarTest() { use_mouse(); }
+  int bar_x() const { return cell_x(ctx.table.bar_column); }
+  void press(double when, int y) {
+    const int x = bar_x();
+    at(when, [x, y](platform::Machine& m) { m.mouse().move_to(x, y); });
+    at(when, [](platform::Machine& m) { m.mouse().set_buttons(platform::io::Mouse::kLeft); });
+  }
+  void release(double when) {
+    at(when, [](platform::Machine& m) { m.mouse().set_buttons(0); });
+  }
+  // Every list row shows the line the offset puts there.
+  void expect_rows_follow_offset() {
+    for (int r = 1; r <= ctx.table.visible_rows; ++r)
+      EXPECT_EQ(list_row(r), line_text(offset() + r)) << r;
+  }
+};
+
+struct BarSession : TableBarTest {
+  void TestBody() override {}
+};
+
+// The thumb dragged from the top of the track to its last row (and on below the bar): the
+// last ten lines are shown, the current line is the first of them, the thumb stays where it
+// was let go; dragged back up to the middle of the track it shows the middle of the table.
+TEST_F(TableBarTest, ThumbDraggedToTheBottomAndBackToTheMiddle) {
+  open(40);
+  const TableState& s = ctx.table;
+  ASSERT_EQ(s.bar_top, 3);
+  ASSERT_EQ(s.bar_bottom, 16);
+  const int x = bar_x();
+  press(0.2, cell_y(s.bar_top + 1));
+  at(0.4, [x](platform::Machine& m) { m.mouse().move_to(x, cell_y(12)); });
+  at(0.6, [x](platform::Machine& m) { m.mouse().move_to(x, cell_y(20)); });
+  release(0.8);
+  at(1.2, [&](platform::Machine&) {
+    EXPECT_EQ(offset(), 30);
+    EXPECT_EQ(line, 31);
+    EXPECT_EQ(s.thumb_row, s.bar_bottom - 1);
+    expect_rows_follow_offset();
+    snapshot("table_thumb_bottom");
+  });
+  press(1.4, cell_y(s.bar_bottom - 1));
+  at(1.6, [x](platform::Machine& m) { m.mouse().move_to(x, cell_y(9)); });
+  release(1.8);
+  run();
+  // Row 9 is track row 5 of 11 from the thumb's first row: INT(5 * 30 / 11 + 0.5) = 14.
+  EXPECT_EQ(s.thumb_row, 9);
+  EXPECT_EQ(offset(), 14);
+  EXPECT_EQ(line, 15);
+  expect_rows_follow_offset();
+}
+
+// An arrow held down scrolls on by one line per timer tick after the hold delay of about half
+// a second and stops when it is let go; a short click scrolls one line. The current line
+// keeps its row.
+TEST(TableDialogArrows, HeldArrowRepeatsAndAClickStepsOnce) {
+  struct Case {
+    bool bottom;   // the bottom arrow (from the top of the table) or the top one (from the end)
+    double hold;   // seconds the button stays down
+    int32_t least, most;  // lines the window moved
+  } cases[] = {
+      {true, 0.05, 1, 1},
+      {true, 1.5, 14, 20},  // about 0.95 s of repeats at 18.2 a second
+      {false, 0.05, 1, 1},
+      {false, 1.5, 14, 20},
+  };
+  for (const Case& c : cases) {
+    BarSession t;
+    t.open(40);
+    const TableState& s = t.ctx.table;
+    double base = 0;
+    if (!c.bottom) {
+      t.keys(Keys(39, kDown));  // the last line on the last row
+      base = 4;
+    }
+    int32_t start = -1, after_release = -1;
+    t.at(base + 0.2, [&](platform::Machine&) { start = t.offset(); });
+    t.press(base + 0.3, Session::cell_y(c.bottom ? s.bar_bottom : s.bar_top));
+    t.release(base + 0.3 + c.hold);
+    t.at(base + 0.4 + c.hold, [&](platform::Machine&) { after_release = t.offset(); });
+    t.at(base + 1.4 + c.hold, [](platform::Machine&) {});  // a second more, button up
+    t.run();
+    ASSERT_EQ(start, c.bottom ? 0 : 30);
+    const int32_t moved = c.bottom ? t.offset() - start : start - t.offset();
+    EXPECT_GE(moved, c.least) << c.bottom << " " << c.hold;
+    EXPECT_LE(moved, c.most) << c.bottom << " " << c.hold;
+    EXPECT_EQ(t.offset(), after_release) << "moved on after the release";
+    t.expect_rows_follow_offset();
+    EXPECT_EQ(t.row - s.base_row, c.bottom ? 1 : s.visible_rows) << c.bottom;
+  }
+}
+
+}  // namespace
+}  // namespace masklib::testing
