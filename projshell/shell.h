@@ -92,7 +92,7 @@ class Shell : public RecordHooks {
   virtual DialogEnd text_positions(screenui::ProgramContext& ctx);
   virtual DialogEnd position_library(screenui::ProgramContext& ctx);
   // Codes 15, 17, 18 and 23 to 25 (selector -1 to -3).
-  virtual screenui::ShellOutcome text_input_window(screenui::ProgramContext&) { return ran(); }
+  virtual screenui::ShellOutcome text_input_window(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome modification_dialog(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome listing_and_output(screenui::ProgramContext& ctx);
   virtual screenui::ShellOutcome help_viewer_service(screenui::ProgramContext& ctx,

@@ -212,6 +212,9 @@ struct SharedCommon {
   FieldEngineState engine;
   KeyTexts key_texts;
 
+  // The text of the text input window (code 15), lines 1..25.
+  std::array<std::string, 26> TextLines{};
+
   // --- mask-section tables, entries 0..24 ---
   std::array<std::string, 25> MaskTexts{};
   std::array<float, 25> MaskValues{};

@@ -57,7 +57,7 @@ TEST_F(ShellServicesTest, DispatchOfTheShellCodes) {
       {"do-nothing code 20", "F.078", 20, 0, 0, true, false, 5},
       {"re-entry with arg 3", "F.078", 14, 3, 0, true, false, 5},
       {"code 23 (not there yet)", "F.078", 23, 0, 0, true, false, 5},
-      {"code 15 (not there yet)", "F.078", 15, 0, 0, true, false, 5},
+      {"code 15 with no input", "F.078", 15, 0, 0, true, false, 5},
       {"code 24 (not there yet)", "F.078", 24, 0, 0, true, false, 5},
       {"99 keeps the one-shot words", "F.078", 99, 0, 99, false, false, 5},
   };
