@@ -7,6 +7,8 @@
 #   (c2) the position search, the free count and a new position in a library of 1,000
 #       positions against 10 (bench_projshell_library)
 #   (c3) a help window from a help index of 2,000 entries against 20 (bench_help_lookup)
+#   (c4) paging the position library list of 1,000 positions against 30, and opening the
+#       take-over position list of 1,000 positions against 10 (bench_projshell_lists)
 #   (d) the headless installation of a medium of 5,000 files, 200 MB (install_bench.sh)
 # Each figure is the median of a few runs; ratios are ours / host.
 #   KORVINE_BUILD  build folder (default: build)     BENCH_RUNS  runs per figure (default: 5)
@@ -83,6 +85,9 @@ report "PKUNZIP -o (2,000 files, 100 MB)" "$ours" "$host" 1.3
 
 # The position library of a project of 1,000 positions against one of 10.
 "$build/bench/bench_projshell_library" "$tmp/library"
+
+# The shell's scroll lists: library list pages and the take-over list's opening.
+if [ -x "$build/bench/bench_projshell_lists" ]; then "$build/bench/bench_projshell_lists" "$tmp/lists"; fi
 
 # A help window from a help index of 2,000 entries against one of 20.
 if [ -x "$build/bench/bench_help_lookup" ]; then "$build/bench/bench_help_lookup" "$tmp/help"; fi
