@@ -99,9 +99,21 @@ DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
     start = cls == 1 && !list.empty();
     if (!all_blank(text) && !start) {
       if (has_wildcard(text)) {
-        const LibraryEntry chosen =
-            choose_position(ctx, st.LibraryRecords, ListKind::AllButText, text, 20);
-        if (chosen.number != 0) add(chosen);
+        const std::vector<LibraryEntry> marked =
+            choose_positions(ctx, lists, st.LibraryRecords, ListKind::AllButText, text, 20);
+        read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
+        const int c = exit_class(ctx);
+        if (c == 3 || c == 5) return std::nullopt;
+        if (c == 2) return calculation(ctx);
+        if (marked.empty()) {
+          s.PositionName = text;
+          continue;
+        }
+        // The marked positions up to the list's end; then the calculation starts.
+        for (size_t i = 0; i < marked.size() && list.size() < kMostPositions; ++i) add(marked[i]);
+        if (list.size() >= kMostPositions) show_position_limit(ctx);
+        start = true;
+        continue;
       } else {
         s.PositionNameCopy = text;
         const SearchResult res = directory_search(ctx);

@@ -122,8 +122,8 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
 
       case Step::List: {
         clear_place(ctx, 39, 6, 40);
-        const LibraryEntry chosen =
-            choose_position(ctx, st.LibraryRecords, ListKind::OwnPrograms, st.NameProposal, 17);
+        const std::string chosen =
+            choose_position(ctx, lists, ListKind::OwnPrograms, st.NameProposal, 17);
         cls = exit_class(ctx);
         if (cls == 3) return reset();
         if (cls == 5) return std::nullopt;
@@ -131,14 +131,14 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
           step = Step::Start;
           break;
         }
-        if (chosen.number == 0) {
+        if (chosen.empty()) {
           // Nothing chosen: the name is asked again.
           st.NameProposal = std::string(16, ' ');
           step = Step::Name;
           break;
         }
-        s.PositionName = chosen.name;
-        st.NameProposal = chosen.name;
+        s.PositionName = chosen;
+        st.NameProposal = chosen;
         st.NameChanged = 1;
         step = Step::Load;
         break;

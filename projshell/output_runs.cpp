@@ -103,9 +103,9 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
     }
     if (offer_list_key(ctx, 6, 38)) text = fitted("*", 16);
     if (has_wildcard(text)) {
-      const LibraryEntry chosen = choose_position(ctx, st.LibraryRecords, kind, text, 20);
-      if (chosen.number == 0) continue;
-      text = chosen.name;
+      const std::string chosen = choose_position(ctx, lists, kind, text, 20);
+      if (chosen.empty()) continue;
+      text = chosen;
     }
     s.PositionName = s.PositionNameCopy = proposal = text;
     const SearchResult res = directory_search(ctx);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devices/video.h"
+#include "projshell/dialog_fields.h"
 #include "projshell/file_io.h"
 #include "projshell/records.h"
 #include "screenui/boxes.h"
@@ -44,15 +46,6 @@ bool read_record(screenui::ProgramContext& ctx, int16_t r, EntryTable& names, En
 
 bool has_wildcard(const std::string& name) {
   return (!name.empty() && name[0] == '*') || name.find('?') != std::string::npos;
-}
-
-bool matches_pattern(const std::string& pattern, const std::string& name) {
-  const std::string p = fitted(pattern, 16), n = fitted(name, 16);
-  for (size_t i = 0; i < 16; ++i) {
-    if (p[i] == '*') return true;
-    if (p[i] != '?' && p[i] != n[i]) return false;
-  }
-  return true;
 }
 
 SearchResult search_directory(screenui::ProgramContext& ctx, const std::string& name,
@@ -131,89 +124,116 @@ int16_t count_free_entries(screenui::ProgramContext& ctx, int16_t records) {
   return free;
 }
 
-std::vector<LibraryEntry> library_entries(screenui::ProgramContext& ctx, int16_t records,
-                                          ListKind kind, const std::string& pattern) {
-  std::vector<LibraryEntry> out;
-  open_position_file(ctx);
-  for (int16_t r = 1; r <= records; ++r) {
-    EntryTable names, programs;
-    if (!read_record(ctx, r, names, programs)) break;
-    for (int16_t k = 1; k <= 20; ++k) {
-      const std::string& program = programs[size_t(k)];
-      if (program == kFreeEntryId) continue;
-      if (kind == ListKind::OwnPrograms && !own_program(ctx, program)) continue;
-      if (kind == ListKind::AllButText && program == kTextPositionId) continue;
-      if (!matches_pattern(pattern, names[size_t(k)])) continue;
-      out.push_back({int16_t(20 * (r - 1) + k), names[size_t(k)], program});
-    }
+namespace {
+
+const char* kind_word(ListKind kind) {
+  switch (kind) {
+    case ListKind::OwnPrograms: return "FPG";
+    case ListKind::AllButText: return "LVX";
+    case ListKind::All: break;
   }
-  ctx.files.close(kDirectoryFile);
-  return out;
+  return "ALL";
 }
 
-LibraryEntry choose_position(screenui::ProgramContext& ctx, int16_t records, ListKind kind,
-                             const std::string& pattern, int16_t field_col) {
+// The list field "Positions-Auswahl" of mode (-1 single, -4 multiple); whether the list had
+// entries.
+bool run_choice(screenui::ProgramContext& ctx, ListProviders& lists, ListKind kind,
+                const std::string& name, const std::string& proposal, int16_t field_col,
+                int16_t mode) {
   screenui::SharedCommon& sc = ctx.common;
   screenui::FieldRequest& r = sc.request;
   screenui::MessageWindow& m = sc.message;
-  const std::vector<LibraryEntry> entries = library_entries(ctx, records, kind, pattern);
-
-  m.MsgText[1] = "Positions-Auswahl";
-  m.MsgLeft = 58;
-  m.MsgTop = 7;
-  m.MsgWidth = 19;
-  m.MsgLines = 1;
-  screenui::show_message(ctx);
-  LibraryEntry chosen;
-  if (entries.empty()) {
-    screenui::wait_any_input(ctx);
-  } else {
-    const size_t shown = std::min(entries.size(), kListItems);
-    screenui::PulldownKeyTable& k = sc.keys;
-    for (size_t i = 1; i <= shown; ++i) {
-      k.KeyText[i] = " " + entries[i - 1].name + " ";
-      k.KeyValue[i] = float(i);
-      k.KeyValueText[i] = runtime::str_single(float(i));
-      k.KeyHotkey[i] = 0;
-      k.KeyLocked[i] = 0;
-      k.KeyMark[i] = 0;
-    }
-    r.ListRow = 9;
-    r.ListCol = 58;
-    r.ListWidth = 20;
-    r.ItemCount = int16_t(shown);
-    r.HotkeyHighlight = 0;
-    r.ListMode = -3;
-    r.FieldRow = 6;
-    r.FieldCol = float(field_col);
-    r.FieldValue = 1;
-    r.FieldFormat = "#";
-    sc.PointerTaken = 1;
-    const int16_t mk = sc.MK;
-    sc.MK = 2;
-    float code = 9, arg = 0;
-    screenui::frame_service(ctx, code, arg);
-    sc.MK = mk;
-    const int value = int(r.FieldValue);
-    if (sc.ExitKeyClass == screenui::ExitKeyClass::None && value >= 1 && size_t(value) <= shown)
-      chosen = entries[size_t(value) - 1];
-    // The list window goes again.
-    m.MsgLeft = 57;
-    m.MsgTop = 9;
-    m.MsgWidth = 23;
-    m.MsgLines = int16_t(shown + 1);
-    screenui::clear_message_area(ctx);
-  }
-  m.MsgLeft = 58;
-  m.MsgTop = 7;
-  m.MsgWidth = 19;
-  m.MsgLines = 1;
+  r.FieldRow = 6;
+  r.FieldCol = float(field_col);
+  r.FieldLength = 16;
+  r.FieldText = fitted(name, 16);
+  r.DefaultText = proposal;
+  r.FieldFormat = "#";
+  r.ListMode = mode;
+  r.ListRow = 9;
+  r.ListCol = 58;
+  r.ListWidth = 20;
+  r.ItemCount = int16_t(kListItems);
+  r.OwnLayout = 0;
+  r.HotkeyHighlight = 0;
+  r.SelectedLine = 1;
+  r.SCROLL = 991;
+  sc.engine.TopLine = 1;
+  scroll_list_command(ctx, lists, sc.engine.TopLine,
+                      std::string("INIT") + kind_word(kind) + fitted(name, 16));
+  // A list of up to ItemCount lines is shown whole (EntryCount 0, no scrolling); none has
+  // ItemCount 0.
+  const bool had_entries = r.ItemCount > 0;
+  sc.PointerTaken = 1;
+  m.MsgLeft = 35, m.MsgTop = 6, m.MsgWidth = 45, m.MsgLines = 1;
   screenui::clear_message_area(ctx);
-  r.ListMode = 0;
+  m.MsgText[1] = "Positions-Auswahl";
+  m.MsgLeft = 58, m.MsgTop = 7, m.MsgWidth = 19, m.MsgLines = 1;
+  screenui::show_message(ctx);
+  float code = 8, arg = 0;
+  screenui::frame_service(ctx, code, arg);
+  if (had_entries) {
+    // A list of a negative mode stays on the screen: the screen under it comes back.
+    const bool device = sc.pointer.PtrDevice != 0;
+    if (device) screenui::pointer_io::remove(ctx);
+    devices::copy_video_page(ctx.gfx(), 1);
+    if (device) screenui::show_mouse(ctx, sc.pointer.PtrX, sc.pointer.PtrY);
+  }
+  m.MsgLeft = 58, m.MsgTop = 7, m.MsgWidth = 19, m.MsgLines = 1;
+  screenui::clear_message_area(ctx);
   r.SCROLL = 0;
+  r.ListMode = 0;
   sc.PointerTaken = 0;
-  if (chosen.number != 0) sc.message.MsgText[0] = chosen.name;
+  return had_entries;
+}
+
+}  // namespace
+
+std::string choose_position(screenui::ProgramContext& ctx, ListProviders& lists, ListKind kind,
+                            const std::string& name, int16_t field_col) {
+  screenui::SharedCommon& sc = ctx.common;
+  run_choice(ctx, lists, kind, name, fitted(name, 16), field_col, -1);
+  const std::string chosen = fitted(sc.request.FieldText, 16);
+  if (sc.ExitKeyClass != screenui::ExitKeyClass::None || all_blank(chosen) ||
+      has_wildcard(chosen))
+    return std::string();
+  sc.message.MsgText[0] = chosen;
   return chosen;
+}
+
+std::vector<LibraryEntry> choose_positions(screenui::ProgramContext& ctx, ListProviders& lists,
+                                           int16_t records, ListKind kind,
+                                           const std::string& name, int16_t field_col) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::FieldRequest& r = sc.request;
+  // One bit a position of the library, all clear before and after the choice.
+  const size_t bytes = std::max<size_t>(125, size_t(std::max<int>(0, records)) * 20 / 8 + 1);
+  r.ListMarks.assign(bytes, '\0');
+  const bool had_entries =
+      run_choice(ctx, lists, kind, name, fitted(name, 16), field_col, -4);
+  std::vector<LibraryEntry> marked;
+  if (had_entries) {
+    // The lines on the screen keep their marks in the table until they are stored here (a list
+    // shown whole keeps all of them there).
+    for (int i = 1; i <= r.ItemCount && i < screenui::PulldownKeyTable::kItems; ++i)
+      set_list_mark(r.ListMarks, int(sc.keys.KeyValue[size_t(i)]), 1, sc.keys.KeyMark[size_t(i)]);
+    open_position_file(ctx);
+    EntryTable names, programs;
+    int16_t loaded = 0;
+    for (int n = 1; n <= 20 * int(records); ++n) {
+      if (list_mark(r.ListMarks, n, 1) == 0) continue;
+      const int16_t record = int16_t((n - 1) / 20 + 1);
+      if (record != loaded && !read_record(ctx, record, names, programs)) break;
+      loaded = record;
+      const size_t slot = size_t(n - 20 * (record - 1));
+      if (programs[slot] == kFreeEntryId) continue;
+      marked.push_back({int16_t(n), names[slot], programs[slot]});
+    }
+    ctx.files.close(kDirectoryFile);
+    redraw_clock(ctx);
+  }
+  r.ListMarks.assign(bytes, '\0');
+  return marked;
 }
 
 }  // namespace projshell

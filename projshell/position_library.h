@@ -1,12 +1,13 @@
 // The shell's access to the position library: the directory search by name (which also finds
-// the first free entry and a full library), the count of free entries, the choice of positions
-// from a list of the library's names, and the hand-over to the library program.
+// the first free entry and a full library), the count of free entries, and the choice of
+// positions from the library list.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "projshell/scroll_engine.h"
 #include "screenui/program_context.h"
 
 namespace projshell {
@@ -50,8 +51,6 @@ int16_t count_free_entries(screenui::ProgramContext& ctx, int16_t records);
 
 // Whether a name is a pattern: "*" first, or a "?" anywhere.
 bool has_wildcard(const std::string& name);
-// Whether name (16 characters) matches pattern: "?" any one character, "*" the rest.
-bool matches_pattern(const std::string& pattern, const std::string& name);
 
 // One position of the library.
 struct LibraryEntry {
@@ -63,14 +62,16 @@ struct LibraryEntry {
 // The list kind words of the choice.
 enum class ListKind { OwnPrograms /* INITFPG */, AllButText /* INITLVX */, All /* INITALL */ };
 
-// The occupied entries the list of kind shows for pattern, in position order.
-std::vector<LibraryEntry> library_entries(screenui::ProgramContext& ctx, int16_t records,
-                                          ListKind kind, const std::string& pattern);
-
-// The position choice "Positions-Auswahl" under the name field at (6, field_col): a list of
-// the names that match the pattern. Gives the chosen entry (number 0 when the list was left or
-// had no names); ExitKeyClass tells how it ended.
-LibraryEntry choose_position(screenui::ProgramContext& ctx, int16_t records, ListKind kind,
-                             const std::string& pattern, int16_t field_col);
+// The position choice "Positions-Auswahl" under the name field at (6, field_col): the library
+// list of kind (SCROLL 991) filtered by name (16 characters; a pattern with "*" or "?").
+// Single choice: the name chosen, also line 0 of MsgText; empty when the list was left without
+// one (ExitKeyClass tells how it ended).
+std::string choose_position(screenui::ProgramContext& ctx, ListProviders& lists, ListKind kind,
+                            const std::string& name, int16_t field_col);
+// Multiple choice: the positions marked in the list, in position order (none when the list had
+// no entries or nothing was marked).
+std::vector<LibraryEntry> choose_positions(screenui::ProgramContext& ctx, ListProviders& lists,
+                                           int16_t records, ListKind kind,
+                                           const std::string& name, int16_t field_col);
 
 }  // namespace projshell

@@ -19,7 +19,7 @@ FixtureProject project() {
 
 class CalculationTest : public ShellTest {
  public:
-  CalculationTest() : ShellTest(project()) {
+  explicit CalculationTest(const FixtureProject& p = project()) : ShellTest(p) {
     ctx.install_shell(&shell);
     ctx.common.ProgramId = "F.078";
     ctx.common.PartnerProgramId = "F.082";
@@ -79,6 +79,46 @@ TEST_F(CalculationTest, TwoPositionsGoToTheBatchCalculation) {
   EXPECT_EQ(stap_record(3).substr(0, 16), std::string(16, 'x'));
   EXPECT_EQ(file("KORVINE/STAP").size(), 60u * 36u);
   EXPECT_EQ(ctx.common.shell.HandOverCount, 2);
+}
+
+TEST_F(CalculationTest, MarkedPositionsOfAPatternAreCalculatedAtOnce) {
+  // "*" opens the library list without text positions; Enter marks a line and moves on; ESC
+  // takes the marks and the calculation starts.
+  EXPECT_FALSE(run(14, kCalc + typed("*") + Keys{kEnter} + Keys{kEnter, kEnter, kEsc} +
+                           kScreenOutput)
+                   .has_value());
+  EXPECT_TRUE(shown("Positions-Auswahl"));
+  EXPECT_EQ(stap_record(1), "WAND 1          F.078   1           ");
+  EXPECT_EQ(stap_record(2), "DECKE 2         F.082   2           ");
+  EXPECT_EQ(stap_record(3).substr(0, 16), std::string(16, 'x'));
+  EXPECT_EQ(ctx.common.shell.HandOverCount, 2);
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT").substr(0, 6), "STAPEL");
+  EXPECT_EQ(ctx.common.shell.LastPositionLines[2], "WAND 1          ");
+}
+
+FixtureProject many_positions() {
+  FixtureProject p;
+  for (int n = 1; n <= 33; ++n) p.positions.push_back({n, "POS " + std::to_string(n), "F.078"});
+  return p;
+}
+
+class CalculationLimitTest : public CalculationTest {
+ public:
+  CalculationLimitTest() : CalculationTest(many_positions()) {}
+};
+
+TEST_F(CalculationLimitTest, ThirtyMarkedPositionsAreTheMost) {
+  Keys marks;
+  for (int i = 0; i < 33; ++i) marks.push_back(kEnter);
+  EXPECT_FALSE(run(14, kCalc + typed("*") + Keys{kEnter} + marks + Keys{kEsc} + kScreenOutput)
+                   .has_value());
+  EXPECT_TRUE(shown("max. 30 Positionen m"));
+  EXPECT_EQ(ctx.common.shell.CalcCount, 30);
+  EXPECT_EQ(stap_record(30).substr(0, 25), "POS 30          F.078  30");
+  EXPECT_EQ(stap_record(31).substr(0, 16), std::string(16, 'x'));
+  // The 16th entry of the list window stands in the second column.
+  EXPECT_TRUE(shown("POS 15"));
+  EXPECT_TRUE(shown("POS 30"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The position library: the directory search under its rules, the free count, the plain choice
-// list, the new position and the resume with the files before and after.
+// The position library: the directory search under its rules, the free count, the single and
+// the multiple choice from the library list, the new position and the resume with the files before and after.
 #include <gtest/gtest.h>
 
+#include "projshell/file_io.h"
 #include "projshell/position_library.h"
 #include "projshell/records.h"
 #include "projshell/shell.h"
@@ -106,29 +107,75 @@ TEST_F(FullLibraryTest, FullLastFreeAndShortDirectory) {
   EXPECT_EQ(count_free_entries(ctx, 5), 1);
 }
 
-TEST(LibraryPatterns, WildcardsAndMatches) {
+TEST(LibraryPatterns, Wildcards) {
   EXPECT_TRUE(has_wildcard("*"));
   EXPECT_TRUE(has_wildcard("WA?D"));
   EXPECT_FALSE(has_wildcard("WAND*"));
-  EXPECT_TRUE(matches_pattern("*", "WAND 1"));
-  EXPECT_TRUE(matches_pattern("WA?D 1", "WAND 1"));
-  EXPECT_TRUE(matches_pattern("WA*", "WAND 1"));
-  EXPECT_FALSE(matches_pattern("WA?D 2", "WAND 1"));
 }
 
-TEST_F(LibraryTest, ListKindsChooseTheirEntries) {
-  auto names = [&](ListKind kind, const std::string& pattern) {
-    std::string out;
-    for (const LibraryEntry& e : library_entries(ctx, 2, kind, pattern)) {
-      std::string n = e.name;
-      rtrim_text(n);
-      out += n + ";";
-    }
-    return out;
+TEST_F(LibraryTest, SingleChoiceTakesTheLineOfTheListKind) {
+  Shell shell;
+  ctx.install_shell(&shell);
+  struct Case {
+    ListKind kind;
+    const char* pattern;
+    Keys keys;
+    const char* chosen;
+  } cases[] = {
+      {ListKind::OwnPrograms, "*", {kDown, kEnter}, "WAND 1"},
+      {ListKind::OwnPrograms, "*", {kDown, kDown, kDown, kEnter}, "KELLER 27"},  // no DECKE 2
+      {ListKind::AllButText, "*", {kDown, kDown, kDown, kEnter}, "DACH 5"},   // no TEXT 3
+      {ListKind::All, "D*", {kDown, kDown, kDown, kEnter}, "TEXT 3"},  // every name, TEXT 3 too
+      {ListKind::All, "*", {kEnter}, ""},  // no line chosen: the pattern is no name
+      {ListKind::All, "*", {kDown, kEsc}, ""},
   };
-  EXPECT_EQ(names(ListKind::OwnPrograms, "*"), "WAND 1;DACH 5;KELLER 27;");
-  EXPECT_EQ(names(ListKind::AllButText, "*"), "WAND 1;DECKE 2;DACH 5;KELLER 27;");
-  EXPECT_EQ(names(ListKind::All, "D*"), "DECKE 2;DACH 5;");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    pending = c.keys;
+    machine.set_input_ended(false);
+    ctx.common.MK = 2;
+    const std::string chosen = choose_position(ctx, shell.lists, c.kind, c.pattern, 20);
+    EXPECT_EQ(chosen, c.chosen[0] ? fitted(c.chosen, 16) : std::string());
+    EXPECT_EQ(ctx.common.request.SCROLL, 0);
+    EXPECT_EQ(ctx.common.request.ListMode, 0);
+    EXPECT_FALSE(any_file_open());
+  }
+  EXPECT_TRUE(shown("Positions-Auswahl"));
+}
+
+FixtureProject numbered_project(int count) {
+  FixtureProject p;
+  p.directory_records = 3;
+  for (int n = 1; n <= count; ++n) p.positions.push_back({n, "P" + std::to_string(n), "F.078"});
+  return p;
+}
+
+class MultipleChoiceTest : public LibraryTest {
+ public:
+  MultipleChoiceTest() : LibraryTest(numbered_project(40)) { ctx.install_shell(&shell); }
+  std::vector<int> choose(const Keys& keys) {
+    pending = keys;
+    machine.set_input_ended(false);
+    ctx.common.MK = 2;
+    std::vector<int> numbers;
+    for (const LibraryEntry& e : choose_positions(ctx, shell.lists, 3, ListKind::All, "*", 20))
+      numbers.push_back(e.number);
+    return numbers;
+  }
+  Shell shell;
+};
+
+TEST_F(MultipleChoiceTest, MarksSurviveScrollingAndComeBackInPositionOrder) {
+  // Enter marks the line and moves on; the window scrolls past P15.
+  Keys keys{kEnter};                                   // P1
+  for (int i = 0; i < 18; ++i) keys.push_back(kDown);  // to P20
+  keys = keys + Keys{kEnter, kEnter, kEsc};            // P20, P21
+  EXPECT_EQ(choose(keys), (std::vector<int>{1, 20, 21}));
+  EXPECT_EQ(ctx.common.request.ListMarks, std::string(ctx.common.request.ListMarks.size(), '\0'))
+      << "the set is clear after the choice";
+  // A mark set twice is taken off; nothing marked gives no position.
+  EXPECT_EQ(choose(Keys{kEnter, kUp, kEnter, kEsc}), std::vector<int>{});
+  EXPECT_FALSE(any_file_open());
 }
 
 // A shell whose resume can be called on its own.
