@@ -6,6 +6,7 @@
 #include "masklib/masklib.h"
 #include "masklib/mask_files.h"
 #include "masklib/print_output.h"
+#include "masklib/tests/masktest/masktest_compute.h"
 #include "masklib/tests/masktest/masktest_help.h"
 #include "masklib/tests/masktest/masktest_input.h"
 #include "runtime/cp437.h"
@@ -45,13 +46,11 @@ void print_two_pages(MaskContext& ctx) {
 }
 
 int body(MaskContext& ctx, const std::string& word) {
-  ProgramStartArgs a;
-  a.s1 = kPrinterUnit;
-  a.s2 = kListUnit;
-  a.s3 = kScreenUnit;
-  a.code = "MT066";
-  a.name = "MASKTEST";
-  program_start(ctx, a);
+  if (word == "RECHNEN") {
+    masktest_compute(ctx);
+    return 0;
+  }
+  program_start(ctx, masktest_start_args());
   if (word == "HILFE") {
     masktest_help(ctx);
     program_end(ctx);
@@ -79,6 +78,16 @@ int body(MaskContext& ctx, const std::string& word) {
 }
 
 }  // namespace
+
+ProgramStartArgs masktest_start_args() {
+  ProgramStartArgs a;
+  a.s1 = kPrinterUnit;
+  a.s2 = kListUnit;
+  a.s3 = kScreenUnit;
+  a.code = "MT066";
+  a.name = "MASKTEST";
+  return a;
+}
 
 int masktest_main(platform::shell::ProgramContext& program) {
   const std::vector<std::string> args = program.args();

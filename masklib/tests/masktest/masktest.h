@@ -8,11 +8,16 @@
 //   FEHLT      opens the missing file FEHLT.DAT: the error window, then the end of the chain
 //   KETTE      ends through the fatal end naming the next program STAT2
 //   EINGABE    asks the fields of masktest_input.h instead and writes MASKTEST.TXT
+//   RECHNEN    computes the position a menu program handed over (masktest_compute.h)
 #pragma once
 
+#include "masklib/program_start.h"
 #include "platform/shell/program.h"
 
 namespace masklib::testing {
+
+// The identity MASKTEST starts with (code MT066, printer, list and screen units).
+ProgramStartArgs masktest_start_args();
 
 int masktest_main(platform::shell::ProgramContext& program);
 
