@@ -149,6 +149,18 @@ void run_setup_front_end(MaskContext& ctx) {
     float result = 0.0f;
     masklib::input_field(ctx, 1, 30, 4, "F1.2", value, "N", value, text, exit_class, input_mode,
                          result, text);
+    // A click ends the field input like any click outside it, and the list takes it as a line
+    // down; with the current line on the list's last row that becomes a page move that uses
+    // the click up, and a click on a button would be lost. So a click on a button counts
+    // before the list sees it.
+    if (input_mode == 2 && ctx.screen.input_mode >= 2 && ctx.screen.hotkey < 2) {
+      int32_t unused = 0;
+      masklib::button_hit_test(ctx, kManualColumn, kButtonRow, kManualWidth, kManualCaption,
+                               kManualHotkey, unused, input_mode, 1, b1);
+      masklib::button_hit_test(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare,
+                               kPrepareHotkey, unused, input_mode, 1, b2);
+      if (b1 == 1 || b2 == 1) continue;
+    }
     if (exit_class != 3) {
       mode = exit_class;
       masklib::table_dialog(ctx, mode, line, row, input_mode, exit_class);

@@ -171,6 +171,20 @@ TEST_F(SetupFrontEnd, EscapeAnsweredNoGoesOnOneLineUp) {
   EXPECT_FALSE(prepared());
 }
 
+// A click on button 2 after the document was scrolled down with the keys: with the current
+// line on the list's last row the list would take the click as a page move; the button gets it.
+TEST_F(SetupFrontEnd, ClickOnButtonTwoWithTheCurrentLineOnTheLastRow) {
+  std::string doc;
+  for (int i = 1; i <= 30; ++i) doc += "Zeile " + std::to_string(i) + "\r\n";
+  document(doc);
+  use_mouse();
+  keys(Keys(20, kDown));
+  click_cell(0, 23, 55);
+  run(Keys{});
+  EXPECT_TRUE(prepared());
+  EXPECT_EQ(slurp(dir.path() / "VORIDAN/CDROM.TXT"), "3\r\n");
+}
+
 // Button 2 prepares C:\VORIDAN: the three commands exactly, the marker with the start drive,
 // the work files; C:\VORIDAN is current at the end. A second run does it again.
 TEST_F(SetupFrontEnd, PreparationOfTheWorkDirectoryTwice) {
