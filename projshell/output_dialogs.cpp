@@ -1,5 +1,6 @@
 #include "projshell/output_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "projshell/dialog_fields.h"
@@ -8,7 +9,9 @@
 #include "screenui/boxes.h"
 #include "screenui/frame_service.h"
 #include "screenui/key_line.h"
+#include "screenui/pulldown_keys.h"
 #include "screenui/screen_header.h"
+#include "screenui/scroll_bars.h"
 
 namespace projshell {
 
@@ -32,6 +35,41 @@ void call(screenui::ProgramContext& ctx, float code) {
 }
 
 }  // namespace
+
+void output_option_choice(screenui::ProgramContext& ctx, int16_t& choice) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::PulldownKeyTable& k = sc.keys;
+  const int16_t saved = choice;
+  choice = kNoOptionUnderPointer;
+  if (sc.MK != 2) return;
+  const bool device = sc.pointer.PtrDevice != 0;
+  const int16_t count = std::min<int16_t>(sc.request.ItemCount, screenui::PulldownKeyTable::kItems - 1);
+  for (int16_t i = 1; i <= count; ++i) {
+    const size_t n = size_t(i);
+    int16_t x1 = 0, x2 = 0, y1 = 0, y2 = 0, mode = 1;
+    const int16_t width = int16_t(k.KeyText[n].size());
+    screenui::cells_to_pixel_rect(ctx, k.KeyCol[n], width, x1, x2, k.KeyRow[n], y1, y2);
+    if (device) screenui::pointer_io::remove(ctx);
+    bool inside = false;
+    if (device) {
+      screenui::pointer_in_rectangle(ctx, x1, y1, x2, y2, mode);
+      inside = mode == 1;
+    }
+    if (inside) {
+      choice = i;
+      int16_t sunken = 1;
+      screenui::draw_key_sunken(ctx, k.KeyHotkey[n], sunken, k.KeyRow[n], k.KeyCol[n], k.KeyText[n]);
+    } else {
+      screenui::draw_key_raised(ctx, k.KeyHotkey[n], 1, k.KeyRow[n], k.KeyCol[n], k.KeyText[n]);
+    }
+    if (device) screenui::show_mouse(ctx, sc.pointer.PtrX, sc.pointer.PtrY);
+  }
+  if (choice == kNoOptionUnderPointer && saved >= 1 && saved <= count) {
+    const size_t n = size_t(saved);
+    int16_t sunken = 1;
+    screenui::draw_key_sunken(ctx, k.KeyHotkey[n], sunken, k.KeyRow[n], k.KeyCol[n], k.KeyText[n]);
+  }
+}
 
 void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& answer,
                    int16_t printer_options, int16_t& page_numbering, int16_t& first_page,
@@ -99,7 +137,19 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
         r.ListWidth = 23;
         draw_double_outline(ctx, 29, 12, 23, 2);
       }
-      call(ctx, 9);
+      // The option under the pointer is taken without a key.
+      int16_t item = kind == OutputDialog::Calculation ? int16_t(answer + 1) : answer;
+      output_option_choice(ctx, item);
+      if (item != kNoOptionUnderPointer) {
+        answer = int16_t(sc.keys.KeyValue[size_t(item)]);
+        r.FieldValue = answer;
+        sc.MK = 1;
+        call(ctx, 9);
+        sc.MK = 2;
+        sc.ExitKeyClass = screenui::ExitKeyClass::None;
+      } else {
+        call(ctx, 9);
+      }
       const int cls = exit_class(ctx);
       if (cls == 0 || cls == 4) answer = int16_t(std::lround(r.FieldValue));
       if (!printer() || printer_options == 0) clear_place(ctx, label_col - 1, label_row, 29, 3);

@@ -11,6 +11,13 @@ namespace projshell {
 
 enum class OutputDialog { Calculation, Results, Listing };
 
+inline constexpr int16_t kNoOptionUnderPointer = 90;
+
+// Draws the option keys (items 1..ItemCount of the key table) at the start of an input: the
+// key under the pointer sunken and its item number in choice; without one (and always outside
+// the input pass) choice is 90 and the key of the item choice named on entry is drawn sunken.
+void output_option_choice(screenui::ProgramContext& ctx, int16_t& choice);
+
 // answer: the option value (calculation 0..4, results 1..4, listing 1 printer / 2 screen);
 // printer_options 1 asks the page settings for a printer answer, 0 never (page_numbering then
 // 0); result 1 accepted, 2 back (ESC, or PgUp in a field).

@@ -129,6 +129,40 @@ TEST_F(OutputRunTest, OutputDialogOptionsAndPageSettings) {
   EXPECT_TRUE(shown("MIT  EINGABEDATEN   4"));
 }
 
+TEST_F(OutputRunTest, TheOptionUnderTheRestingPointerIsTakenWithoutAKey) {
+  // A pointer resting on " MIT  EINGABEDATEN   4 " (column 50, row 11) as the options are
+  // asked gives the answer 4 at once, and the page numbering is asked next; a pointer away from
+  // the keys leaves the proposed answer to the keys.
+  struct Case {
+    int16_t x, y;
+    Keys keys;
+    int16_t answer;
+  } cases[] = {
+      {8 * 55, 14 * 10 + 6, typed("N") + Keys{kEnter, kEnter}, 4},
+      {4, 4, Keys{kEnter, kEnter}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    screenui::PointerState& p = ctx.common.pointer;
+    p.PtrDevice = 2;
+    p.PtrX = c.x;
+    p.PtrY = c.y;
+    machine.mouse().move_to(p.PtrX, p.PtrY);
+    pending = c.keys;
+    machine.set_input_ended(false);
+    int16_t answer = 1, numbering = 1, first_page = 1, result = 0;
+    calculation_output_dialog(ctx, answer, 1, numbering, first_page, result);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(result, 1);
+  }
+  // Outside the input pass no key is taken.
+  ctx.common.MK = 1;
+  int16_t choice = 2;
+  output_option_choice(ctx, choice);
+  EXPECT_EQ(choice, kNoOptionUnderPointer);
+  ctx.common.MK = 2;
+}
+
 TEST_F(OutputRunTest, CalculationWindowShowsThePositionOfTheList) {
   put("KORVINE/STAP", "DACH 5          F.078   5   0       " + std::string(92, ' '));
   show_calculation_window(ctx, "LESEN", "Datei 1");
