@@ -1,0 +1,95 @@
+// The calculation path of the suite run headless from MENUTEST.BAT: a new position, a
+// calculation of two marked positions handed through CHAIN.BAT to the batch calculation's
+// stand-in STAPEL, which writes the results, prints them and hands back to MENUTEST.BAT; the
+// menu then ends the chain.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "projshell/tests/fixture/project_fixture.h"
+#include "tests/support/fixture.h"
+#include "tests/support/process.h"
+
+namespace {
+
+using testsupport::slurp;
+
+std::string padded30(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
+
+TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path c = tmp.mkdir("c");
+  projshell::testing::FixtureProject project;
+  project.positions = {{2, "DECKE 2", "F.082", false}};
+  projshell::testing::build_fixture_project(c, project);
+  tmp.write("c/KORVINE/MENUTEST.EXE", "KORVINE-PC PROGRAM MENUTEST\r\n");
+  tmp.write("c/KORVINE/STAPEL.EXE", "KORVINE-PC PROGRAM STAPEL\r\n");
+  // The suite's batch files: the menu program, then whatever CHAIN.BAT names; START ends.
+  tmp.write("c/KORVINE/MENUTEST.BAT", "@ECHO OFF\r\nMENUTEST KEINE\r\nCHAIN\r\n");
+  tmp.write("c/KORVINE/START.BAT", "@ECHO OFF\r\nECHO ENDE DER KETTE\r\n");
+  tmp.write("keys",
+            "expect \"H A U P T M E N U E\"\n"
+            "type 1\n"
+            "expect \"NEUE POSITION\"\n"
+            "type WAND 1\nkey Enter\n"
+            "expect \"Projekt\"\n"
+            "key Enter\nkey Enter\nkey Enter\n"
+            "expect \"H A U P T M E N U E\"\n"
+            "type 4\n"
+            "expect \"Liste der zu berechnenden Positionen\"\n"
+            "type *\nkey Enter\n"
+            "expect \"Positions-Auswahl\"\n"
+            "snap choice\n"
+            // Both lines marked; ESC takes the marks.
+            "key Enter\nkey Enter\nkey Esc\n"
+            "expect \"AUSGABE DER BERECHNUNG\"\n"
+            // Printer without input data, no page numbers, the continue key.
+            "type 3\ntype N\nkey Enter\n"
+            "snap output\n"
+            "key Enter\n"
+            "expect \"H A U P T M E N U E\"\n"
+            "snap back\n"
+            "key Esc\n");
+  const std::filesystem::path snaps = tmp.mkdir("snaps"), printer = tmp.path() / "printer";
+  const testsupport::Outcome out = testsupport::run_program(
+      KORVINE_PC_TEST,
+      {"--mouse", "none", "--drive", "C=" + c.string(), "--cd", "C", "--dir", "C=\\KORVINE",
+       "--keys", (tmp.path() / "keys").string(), "--snap-dir", snaps.string(), "--printer",
+       printer.string(), "--clock", "1996-05-01 09:00:00", "MENUTEST.BAT"});
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  if (const char* keep = std::getenv("KORVINE_SNAP_DIR"))
+    std::filesystem::copy(snaps, keep,
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+
+  const std::string choice = slurp(snaps / "choice.txt");
+  EXPECT_NE(choice.find("WAND 1"), std::string::npos) << choice;
+  EXPECT_NE(choice.find("DECKE 2"), std::string::npos) << choice;
+  EXPECT_NE(slurp(snaps / "output.txt").find("OHNE EINGABEDATEN   3"), std::string::npos);
+
+  // The calculation list and the work list the shell handed over.
+  const std::string stap = slurp(c / "KORVINE/STAP");
+  ASSERT_EQ(stap.size(), 60u * 36u);
+  EXPECT_EQ(stap.substr(0, 36), "WAND 1          F.078   1           ");
+  EXPECT_EQ(stap.substr(36, 36), "DECKE 2         F.082   2           ");
+  const std::string arbi = slurp(c / "KORVINE/ARBI");
+  EXPECT_NE(arbi.find("\r\nWAND 1          \r\nDAT0001.001\r\n"), std::string::npos) << arbi;
+  EXPECT_NE(arbi.find("\r\nMENUTEST.BAT" + std::string(18, ' ') + "\r\n"), std::string::npos)
+      << arbi;
+
+  // STAPEL: the results, the positions marked calculated, the printed lines.
+  const std::filesystem::path d = c / "KORVINE/1/D1";
+  EXPECT_EQ(slurp(d / "DAT0001.003"), "STAPEL ERGEBNIS WAND 1\r\n");
+  EXPECT_EQ(slurp(d / "DAT0002.003"), "STAPEL ERGEBNIS DECKE 2\r\n");
+  const std::string plann = slurp(d / "PLANN");
+  EXPECT_EQ(plann.substr(2, 1), "1") << "position 1 calculated";
+  EXPECT_EQ(slurp(printer), "ERGEBNIS POSITION WAND 1\r\nERGEBNIS POSITION DECKE 2\r\n");
+
+  // The menu came back through CHAIN.BAT and ESC ended the chain at the start batch.
+  EXPECT_NE(slurp(snaps / "back.txt").find("BERECHNUNG                4"), std::string::npos);
+  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"),
+            padded30("START") + "\r\n" + padded30("START") + "\r\n");
+  EXPECT_NE(out.out.find("ENDE DER KETTE"), std::string::npos) << out.out;
+}
+
+}  // namespace
