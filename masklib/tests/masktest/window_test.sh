@@ -6,11 +6,7 @@
 set -u
 prog=${1:?usage: window_test.sh korvine-pc-test}
 source "$(dirname "$0")/../../../tests/support/x_session.sh"
-x_session_prerequisites
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/c"
+x_session_start
 crlf() { printf '%s\r\n' "$@"; }
 {
   for i in $(seq 1 34); do
@@ -43,24 +39,10 @@ crlf "KORVINE-PC PROGRAM MASKTEST" >"$work/c/MASKTEST.EXE"
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
 prog=$1 work=$2
+source "$X_SESSION_LIB"
 "$prog" --window --drive "C=$work/c" --cd C MASKTEST EINGABE >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
-win=""
-for _ in $(seq 200); do
-  win=$(xdotool search --name korvine-pc 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "FAIL: no window appeared"; cat "$work/err.txt"; kill $pid; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-sleep 1
-# The 640 x 350 picture stands in the window at 4:3, centred; (px, py) of the picture becomes a
-# point of the window.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-pw=$WIDTH ph=$((WIDTH * 3 / 4))
-if [ $ph -gt $HEIGHT ]; then ph=$HEIGHT pw=$((HEIGHT * 4 / 3)); fi
-to_window() { echo $(( (WIDTH - pw) / 2 + ($1 * 2 + 1) * pw / 1280 )) $(( (HEIGHT - ph) / 2 + ($2 * 2 + 1) * ph / 700 )); }
-step() { xdotool "$@"; sleep 0.5; }
+x_window $pid
 step type --delay 50 '42'
 step key Return
 step type --delay 50 '3,25'
@@ -72,29 +54,19 @@ step key Return
 # POSITION: its list opens under the field; POS 05 is the fifth entry, row 13, columns 30-37
 # (cell 32: pixel 252, 175).
 step mousemove --window "$win" $(to_window 252 175)
-xdotool mousedown 1; sleep 0.1; step mouseup 1
+click
 # BAUSTOFFE: the first material marked with the keys, ESC ends the marking.
 step key Down
 step key Return
 step key Escape
 step type 'n'
 step key Return
-for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-if kill -0 $pid 2>/dev/null; then
-  echo "FAIL: the program did not end"; kill $pid; exit 1
-fi
-wait $pid
-echo "exit code $?"
+x_end $pid
 INSIDE
 
-expected=$(printf 'GANZZAHL=42\r\nREELL=3.25\r\nEXPONENT=0.2500E+07\r\nTEXT=Beton\r\nLISTE=POS 05\r\nAUSWAHL=100\r\nJANEIN=N\r\n' | od -An -tx1)
 answers_written() {
-  local actual
-  actual=$(od -An -tx1 "$work/c/MASKTEST.TXT" 2>/dev/null)
-  [ "$expected" = "$actual" ] && return 0
-  echo "MASKTEST.TXT held:"; cat "$work/c/MASKTEST.TXT" 2>/dev/null
-  rm -f "$work/c/MASKTEST.TXT"
-  return 1
+  x_session_file_holds "$work/c/MASKTEST.TXT" \
+    'GANZZAHL=42\r\nREELL=3.25\r\nEXPONENT=0.2500E+07\r\nTEXT=Beton\r\nLISTE=POS 05\r\nAUSWAHL=100\r\nJANEIN=N\r\n'
 }
 x_session_tries answers_written "the mask was answered in the window" \
   "the mask was not answered" "$prog" "$work"

@@ -8,11 +8,7 @@
 set -u
 pc=${1:?usage: window_default_test.sh korvine-pc}
 source "$(dirname "$0")/../../../tests/support/x_session.sh"
-x_session_prerequisites
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/c"
+x_session_start
 
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
