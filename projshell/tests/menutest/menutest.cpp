@@ -1,5 +1,7 @@
 #include "projshell/tests/menutest/menutest.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "projshell/config_files.h"
 #include "projshell/file_io.h"
 #include "projshell/shell.h"
+#include "projshell/tests/menutest/menutest_mask.h"
 #include "runtime/cp437.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
@@ -97,8 +100,10 @@ int menutest_main(platform::shell::ProgramContext& program) {
   sc.StartBatchName = "MENUTEST.BAT";
   sc.request.HelpFile = "MENUTEST";
   sc.request.ValueKinds1 = sc.request.ValueKinds2 = -1;
-  const std::vector<std::string> args = program.args();
-  start_pointer(ctx, args.empty() ? std::string() : runtime::ucase(args.front()));
+  std::vector<std::string> args = program.args();
+  for (std::string& a : args) a = runtime::ucase(a);
+  start_pointer(ctx, args.empty() ? std::string() : args.front());
+  const bool mask = std::find(args.begin(), args.end(), "MASKE") != args.end();
 
   float code = 13, arg = 0;
   call(ctx, code, arg);
@@ -110,8 +115,12 @@ int menutest_main(platform::shell::ProgramContext& program) {
       case 3: {
         float init = 3, none = 0;
         call(ctx, init, none);
-        if (returned == 4 && ctx.files.is_open(kDataFile))
+        if (returned == 4 && ctx.files.is_open(kDataFile)) {
           ctx.files.print(kDataFile, {"MENUTEST DATEN " + sc.shell.PositionName});
+          if (mask)
+            for (const std::string& line : menutest_mask(ctx, shell))
+              ctx.files.print(kDataFile, {line});
+        }
         ctx.files.close(kDataFile);
         break;
       }

@@ -12,7 +12,9 @@
 //   1  the end of the program
 //   otherwise code 14
 //
-// One word of the command tail chooses the pointing device: MAUS (the default) or KEINE.
+// The first word of the command tail chooses the pointing device: MAUS (the default) or KEINE;
+// the word MASKE adds the input mask of menutest_mask.h to a new position (its data lines
+// follow the first).
 #pragma once
 
 #include "platform/shell/program.h"
