@@ -139,6 +139,9 @@ void read_pointer_device(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& butt
   x = dx;
   y = dy;
   button = b;
+  // A release seen by any reader (a drag, a wait for any key) ends the press for the field
+  // editor too: its next press is a new one.
+  if (button == 0) ctx.work.press = PressState{};
 }
 
 void update_pointer_position(MaskContext& ctx, int32_t x, int32_t y) {
@@ -427,10 +430,11 @@ void wait_input_event(MaskContext& ctx) {
     return button;
   };
   const bool device = device_configured(ctx);
+  int32_t button = 0;
   // A button held when the wait starts counts only after it was released.
   for (;;) {
     show_status_line(ctx);
-    if (!device || read_once() == 0 || m.input_ended()) break;
+    if (!device || (button = read_once()) == 0 || m.input_ended()) break;
     m.idle();
   }
   for (;;) {
@@ -443,9 +447,13 @@ void wait_input_event(MaskContext& ctx) {
       if ((ch & 0xFF) == 0) devices::key_read(m, ch);
       break;
     }
-    if (device && read_once() != 0) break;
+    if (device && (button = read_once()) != 0) break;
     if (m.input_ended()) break;
   }
+  // The field editor's press state follows what this wait saw: a press that ended here
+  // counts as released when the button is up, so that the next click is a new one.
+  ctx.work.press = PressState{};
+  ctx.work.press.previous = button;
   hide_pointer(ctx);
 }
 
