@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/formatted.h"
 #include "runtime/help_records.h"
 #include "tests/support/fixture.h"
 #include "tests/support/process.h"
@@ -91,7 +92,68 @@ const char* const kMask =
     "    3\r\n"
     " 0 0 1 0 15 5 50 12 75\r\n"
     "BILD.PLT\r\n"
+    "#\r\n"
+    // Mask 2: the window of the selection table, rows 3-19, columns 10-59, twelve list rows.
+    "    2\r\n"
+    "    6*\r\n"
+    " 3 10 2 50 12 4 13 0\r\n"
+    "PROFILTABELLE\r\n"
+    "   NR   PROFIL   HOEHE         BREITE\r\n"
     "#\r\n";
+
+// The key script's part for the fields of MASKTEST EINGABE: numbers typed, a text, a position
+// picked from the scrolling list after two clicks on its lower arrow, two materials marked
+// with the keys and "N" for the yes/no answer.
+std::string input_script() {
+  return
+      "expect \"GANZZAHL\"\n"
+      "type 42\nkey Enter\n"
+      "type 3,25\nkey Enter\n"
+      "type 2.5E6\nkey Enter\n"
+      "type \"Beton C25\"\nkey Enter\n"
+      "expect \"POS 06\"\n"
+      "snap list\n"
+      "click left 300 189\n"
+      "wait 0.3\n"
+      "click left 300 189\n"
+      "wait 0.3\n"
+      "expect \"POS 08\"\n"
+      "snap list_moved\n"
+      "click left 252 189\n"
+      "key Down\nkey Enter\nkey Down\nkey Enter\n"
+      "snap marked\n"
+      "key Esc\n"
+      "type n\nkey Enter\n";
+}
+
+// The key script's part for MASKTEST HILFE: "L" in the first field, the first position's
+// second value; F1 on the help text and the picture fields; the click on the title field.
+std::string help_script() {
+  return
+      "expect \"UEBERNAHME\"\n"
+      "type L\n"
+      "expect \"POS C\"\n"
+      "snap positions\n"
+      "key Enter\n"
+      "expect \"BIEGEMOMENT\"\n"
+      "snap values\n"
+      "key Down\nkey Enter\n"
+      "expect \"MIT HILFETEXT\"\n"
+      "key F1\n"
+      "expect \"HILFE ZEILE ZWEI\"\n"
+      "snap help\n"
+      "key Space\nkey Enter\n"
+      "expect \"MIT BILD\"\n"
+      "key F1\n"
+      "wait 0.3\n"
+      "snap picture\n"
+      "key Space\n"
+      "mouse 300 343\n"
+      "click left\n"
+      "expect \"Programminformation\"\n"
+      "snap info\n"
+      "key Space\n";
+}
 
 class MasktestRun : public ::testing::Test {
  protected:
@@ -127,6 +189,30 @@ class MasktestRun : public ::testing::Test {
                             std::filesystem::copy_options::overwrite_existing |
                                 std::filesystem::copy_options::recursive);
     return out;
+  }
+  // A project of three positions (the second without results) with the result file of the
+  // first, and the help index and text of MASKTEST with a help text and a picture record.
+  void write_help_project() {
+    tmp.write("c/NAMPR.TXT", L("C:\\PROJ\\"));
+    tmp.write("c/PROJ/STEUERN", L("   1"));
+    std::string positn;
+    for (const char* name : {"POS A", "POS B", "POS C"})
+      positn += std::string(name) + std::string(30 - std::string(name).size(), ' ');
+    for (int k = 4; k <= 20; ++k) positn += std::string(16, 'x') + std::string(14, ' ');
+    tmp.write("c/PROJ/POSITN", positn);
+    auto plan = [](char results) {
+      std::string r(400, ' ');
+      r[6] = results;
+      r.replace(366, 4, std::string("\x01\0\0\0", 4));
+      return r;
+    };
+    tmp.write("c/PROJ/PLANN", plan('1') + plan('0') + plan('1'));
+    tmp.write("c/PROJ/DAT0001.007", L("BIEGEMOMENT    M     12.500") + L("QUERKRAFT      Q      3.250"));
+    runtime::HelpIndexRecord text{1, 2, std::string(12, ' '), 0, 0, 0, 0};
+    runtime::HelpIndexRecord picture{0, 0, "BILD.PLT    ", 10, 5, 30, 8};
+    tmp.write("c/MASKTEST.NUM", runtime::pack_help_index(text) + runtime::pack_help_index(picture));
+    tmp.write("c/MASKTEST.HLP", runtime::pack_help_text("HILFE ZEILE EINS") +
+                                    runtime::pack_help_text("HILFE ZEILE ZWEI"));
   }
   testsupport::TempDir tmp;
   std::filesystem::path c, snaps;
@@ -211,26 +297,7 @@ TEST_F(MasktestRun, TheFatalEndNamesTheNextProgram) {
 // from the scrolling list after two clicks on its lower arrow, two materials marked with the
 // keys and "N" for the yes/no answer; MASKTEST.TXT holds what was taken.
 TEST_F(MasktestRun, FieldsAnsweredFromAKeyScript) {
-  const testsupport::Outcome out = run(
-      "expect \"GANZZAHL\"\n"
-      "type 42\nkey Enter\n"
-      "type 3,25\nkey Enter\n"
-      "type 2.5E6\nkey Enter\n"
-      "type \"Beton C25\"\nkey Enter\n"
-      "expect \"POS 06\"\n"
-      "snap list\n"
-      "click left 300 189\n"
-      "wait 0.3\n"
-      "click left 300 189\n"
-      "wait 0.3\n"
-      "expect \"POS 08\"\n"
-      "snap list_moved\n"
-      "click left 252 189\n"
-      "key Down\nkey Enter\nkey Down\nkey Enter\n"
-      "snap marked\n"
-      "key Esc\n"
-      "type n\nkey Enter\n",
-      "EINGABE");
+  const testsupport::Outcome out = run(input_script(), "EINGABE");
   ASSERT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_EQ(slurp(c / "MASKTEST.TXT"), L("GANZZAHL=42") + L("REELL=3.25") +
                                            L("EXPONENT=0.2500E+07") + L("TEXT=Beton C25") +
@@ -273,51 +340,8 @@ TEST_F(MasktestRun, FieldsAnsweredWithTheTablet) {
 // the values of the first, and the picked value ends the field; F1 shows a help text and a
 // picture through PELVO; a click on the title field shows the program information.
 TEST_F(MasktestRun, TakeOverHelpPictureAndProgramInformation) {
-  tmp.write("c/NAMPR.TXT", L("C:\\PROJ\\"));
-  tmp.write("c/PROJ/STEUERN", L("   1"));
-  std::string positn;
-  for (const char* name : {"POS A", "POS B", "POS C"})
-    positn += std::string(name) + std::string(30 - std::string(name).size(), ' ');
-  for (int k = 4; k <= 20; ++k) positn += std::string(16, 'x') + std::string(14, ' ');
-  tmp.write("c/PROJ/POSITN", positn);
-  auto plan = [](char results) {
-    std::string r(400, ' ');
-    r[6] = results;
-    r.replace(366, 4, std::string("\x01\0\0\0", 4));
-    return r;
-  };
-  tmp.write("c/PROJ/PLANN", plan('1') + plan('0') + plan('1'));
-  tmp.write("c/PROJ/DAT0001.007", L("BIEGEMOMENT    M     12.500") + L("QUERKRAFT      Q      3.250"));
-  runtime::HelpIndexRecord text{1, 2, std::string(12, ' '), 0, 0, 0, 0};
-  runtime::HelpIndexRecord picture{0, 0, "BILD.PLT    ", 10, 5, 30, 8};
-  tmp.write("c/MASKTEST.NUM", runtime::pack_help_index(text) + runtime::pack_help_index(picture));
-  tmp.write("c/MASKTEST.HLP", runtime::pack_help_text("HILFE ZEILE EINS") +
-                                  runtime::pack_help_text("HILFE ZEILE ZWEI"));
-  const testsupport::Outcome out = run(
-      "expect \"UEBERNAHME\"\n"
-      "type L\n"
-      "expect \"POS C\"\n"
-      "snap positions\n"
-      "key Enter\n"
-      "expect \"BIEGEMOMENT\"\n"
-      "snap values\n"
-      "key Down\nkey Enter\n"
-      "expect \"MIT HILFETEXT\"\n"
-      "key F1\n"
-      "expect \"HILFE ZEILE ZWEI\"\n"
-      "snap help\n"
-      "key Space\nkey Enter\n"
-      "expect \"MIT BILD\"\n"
-      "key F1\n"
-      "wait 0.3\n"
-      "snap picture\n"
-      "key Space\n"
-      "mouse 300 343\n"
-      "click left\n"
-      "expect \"Programminformation\"\n"
-      "snap info\n"
-      "key Space\n",
-      "HILFE");
+  write_help_project();
+  const testsupport::Outcome out = run(help_script(), "HILFE");
   ASSERT_EQ(out.code, 0) << out.out << out.err;
   const std::string positions = slurp(snaps / "positions.txt");
   EXPECT_NE(positions.find("POS A"), std::string::npos) << positions;
@@ -336,6 +360,162 @@ TEST_F(MasktestRun, TakeOverHelpPictureAndProgramInformation) {
   EXPECT_TRUE(std::filesystem::exists(c / "WINDOW9.TMP"));
   EXPECT_EQ(slurp(c / "MASKTEST.TXT"),
             L("UEBERNAHME=  12.500") + L("HILFETEXT=   2.000") + L("BILD=   3.000"));
+}
+
+}  // namespace
+
+namespace {
+
+// The key script's part for the selection table of MASKTEST (40 lines, twelve rows from
+// row 7, scroll bar in columns 58-59 from row 3 to row 19): Down to line 15, a click on the
+// track below the thumb pages by eleven lines keeping the row, PgUp goes back to line 1,
+// Down to line 40 and once more shows the end-of-window prompt, two clicks on the top arrow
+// move the window back by two lines, Enter takes line 38.
+std::string table_script() {
+  std::string s =
+      "expect \"PROFILTABELLE\"\n"
+      "expect \"AKTUELLE ZEILE:   1\"\n"
+      "snap table\n";
+  for (int i = 0; i < 14; ++i) s += "key Down\n";
+  s += "expect \"AKTUELLE ZEILE:  15\"\n"
+       "snap table_down\n"
+       "click left 460 231\n"
+       "expect \"AKTUELLE ZEILE:  26\"\n"
+       "snap table_paged\n"
+       "key PgUp\n"
+       "expect \"AKTUELLE ZEILE:   1\"\n";
+  for (int i = 0; i < 40; ++i) s += "key Down\n";
+  s += "expect \"[\xE2\x86\x93]\"\n"  // the prompt's down arrow, in UTF-8
+       "snap table_end\n"
+       "key Enter\n"
+       "click left 460 35\n"
+       "wait 0.3\n"
+       "click left 460 35\n"
+       "expect \"AKTUELLE ZEILE:  38\"\n"
+       "snap table_back\n"
+       "key Enter\n";
+  return s;
+}
+
+// The rows 7-18 of a table snapshot: the numbers in the first column of the window.
+std::vector<int> table_numbers(const std::string& snapshot) {
+  std::vector<int> numbers;
+  const std::vector<std::string> rows = rows_of(snapshot);
+  for (size_t r = 6; r < 18 && r < rows.size(); ++r)
+    numbers.push_back(std::atoi(rows[r].substr(11, 4).c_str()));
+  return numbers;
+}
+std::vector<int> from(int first) {
+  std::vector<int> v;
+  for (int i = 0; i < 12; ++i) v.push_back(first + i);
+  return v;
+}
+
+// MASKTEST TABELLE alone, walked with keys and mouse clicks.
+TEST_F(MasktestRun, SelectionTableWithKeysAndClicks) {
+  const testsupport::Outcome out = run(table_script(), "TABELLE");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  EXPECT_EQ(table_numbers(slurp(snaps / "table.txt")), from(1));
+  EXPECT_EQ(table_numbers(slurp(snaps / "table_down.txt")), from(4));
+  EXPECT_EQ(table_numbers(slurp(snaps / "table_paged.txt")), from(15));
+  EXPECT_EQ(table_numbers(slurp(snaps / "table_end.txt")), from(29));
+  EXPECT_EQ(table_numbers(slurp(snaps / "table_back.txt")), from(27));
+  EXPECT_EQ(slurp(c / "MASKTEST.TXT"), L("TABELLE=38 HEB 840"));
+}
+
+// The selection table with the tablet as the pointer: the pen pressed on the thumb and moved
+// to the track's last row shows the last twelve lines; held on the top arrow it scrolls back
+// line by line until it is lifted, and stays there; Enter takes the current line, the first
+// shown.
+TEST_F(MasktestRun, SelectionTableThumbDraggedAndArrowHeldWithThePen) {
+  std::string config = bconf();
+  config.replace(config.find("\r\n   0\r\n"), 8, "\r\n   1\r\n");
+  tmp.write("c/BCONF", config);
+  // The pen held on the arrow: a "wait" is one step of the script, so the hold is made of
+  // short ones, and the program reads the pen between them.
+  std::string hold;
+  for (int i = 0; i < 16; ++i) hold += "wait 0.05\n";
+  // Tablet points of column 58 and of rows 4 (the thumb), 18 (the track's last row) and 3
+  // (the top arrow).
+  const testsupport::Outcome out = run(
+      "expect \"AKTUELLE ZEILE:   1\"\n"
+      "tablet 3140 3280 0\nwait 0.2\n"
+      "tablet 3140 3280 1\nwait 0.2\n"
+      "tablet 3140 3000 1\nwait 0.1\n"
+      "tablet 3140 2718 1\nwait 0.2\n"
+      "tablet 3140 2718 0\n"
+      "expect \"AKTUELLE ZEILE:  29\"\n"
+      "snap dragged\n"
+      "tablet 3140 3320 1\n" + hold +
+      "tablet 3140 3320 0\nwait 0.5\n"
+      "snap held\n"
+      "wait 1\n"
+      "snap later\n"
+      "key Enter\n",
+      "TABELLE", {"--tablet", "text"});
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  EXPECT_EQ(table_numbers(slurp(snaps / "dragged.txt")), from(29));
+  const std::vector<int> held = table_numbers(slurp(snaps / "held.txt"));
+  ASSERT_FALSE(held.empty());
+  const int first = held.front();
+  EXPECT_EQ(held, from(first));
+  EXPECT_GE(29 - first, 5);  // far more than one click's line
+  EXPECT_GE(first, 2);       // let go before the top
+  EXPECT_EQ(table_numbers(slurp(snaps / "later.txt")), held);
+  const std::string current = "AKTUELLE ZEILE:" + runtime::write_integer(first, 4);
+  EXPECT_NE(slurp(snaps / "held.txt").find(current), std::string::npos) << current;
+  EXPECT_EQ(slurp(c / "MASKTEST.TXT"),
+            L("TABELLE=" + std::to_string(first) + " HEB " + std::to_string(80 + 20 * first)));
+}
+
+// MASKTEST ALLES: every screen of the program from one key script: the fields with their
+// scrolling list and multiple choice, the take-over picker, the help text, the picture, the
+// program information, the selection table, then mask 1 with its picture, the printed pages,
+// the command and the end.
+TEST_F(MasktestRun, EveryScreenFromOneKeyScript) {
+  write_help_project();
+  const testsupport::Outcome out =
+      run(input_script() + "expect \"UEBERNAHME\"\nsnap cleared\n" + help_script() +
+              table_script() +
+              "expect \"MASKENTEXT ZEILE EINS\"\n"
+              "snap mask\n"
+              "mouse 200 100\n"
+              "click left\n",
+          "ALLES");
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  // Each part's screen is drawn on a cleared work area.
+  const std::vector<std::string> cleared = rows_of(slurp(snaps / "cleared.txt"));
+  ASSERT_GE(cleared.size(), 24u);
+  for (int r : {5, 7, 16, 20})  // rows of the fields before
+    EXPECT_EQ(cleared[size_t(r - 1)].find_first_not_of(' ', 1), std::string::npos) << r;
+  EXPECT_EQ(table_numbers(slurp(snaps / "table_paged.txt")), from(15));
+  const std::string mask = slurp(snaps / "mask.txt");
+  EXPECT_NE(mask.find("FENSTER DER MASKE"), std::string::npos) << mask;
+  EXPECT_EQ(mask.find("PROFILTABELLE"), std::string::npos) << mask;
+  EXPECT_NE(slurp(snaps / "info.txt").find("Version:1.00a/001"), std::string::npos);
+
+  EXPECT_EQ(slurp(c / "EINGABE.TXT"), L("GANZZAHL=42") + L("REELL=3.25") +
+                                          L("EXPONENT=0.2500E+07") + L("TEXT=Beton C25") +
+                                          L("LISTE=POS 08") + L("AUSWAHL=101") + L("JANEIN=N"));
+  EXPECT_EQ(slurp(c / "HILFE.TXT"),
+            L("UEBERNAHME=  12.500") + L("HILFETEXT=   2.000") + L("BILD=   3.000"));
+  EXPECT_EQ(slurp(c / "TABELLE.TXT"), L("TABELLE=38 HEB 840"));
+  EXPECT_FALSE(std::filesystem::exists(c / "MASKTEST.TXT"));
+  EXPECT_TRUE(std::filesystem::exists(c / "WINDOW9.TMP"));
+  EXPECT_EQ(slurp(c / "MASKTEST.OUT"), "MASKTEST FERTIG\r\n");
+  const std::string log = slurp(tmp.path() / "log");
+  const size_t help_picture = log.find("PELVO BILD.PLT 14");
+  ASSERT_NE(help_picture, std::string::npos) << log;
+  EXPECT_NE(log.find("PELVO BILD.PLT 14", help_picture + 1), std::string::npos) << log;  // mask 1
+  EXPECT_NE(log.find("ECHO MASKTEST FERTIG>MASKTEST.OUT"), std::string::npos) << log;
+  const std::string printed = slurp(tmp.path() / "printer");
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+  EXPECT_NE(printed.find(L("         10          100")), std::string::npos) << printed;
+  // BCONF: line 5 holds the window of the last picture (mask 1's), line 32 the pointer.
+  const std::vector<std::string> config = rows_of(slurp(c / "BCONF"));
+  ASSERT_GE(config.size(), 32u);
+  EXPECT_EQ(config[4], "51 13 75 6 25 80");
+  EXPECT_EQ(config[31], " 200  100");
 }
 
 }  // namespace

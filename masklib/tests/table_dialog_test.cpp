@@ -253,8 +253,8 @@ TEST_F(TableBarTest, ThumbDraggedToTheBottomAndBackToTheMiddle) {
 // keeps its row.
 TEST(TableDialogArrows, HeldArrowRepeatsAndAClickStepsOnce) {
   struct Case {
-    bool bottom;   // the bottom arrow (from the top of the table) or the top one (from the end)
-    double hold;   // seconds the button stays down
+    bool bottom;  // the bottom arrow (from the top of the table) or the top one (from the end)
+    double hold;  // seconds the button stays down
     int32_t least, most;  // lines the window moved
   } cases[] = {
       {true, 0.05, 1, 1},

@@ -6,9 +6,11 @@
 #include "masklib/masklib.h"
 #include "masklib/mask_files.h"
 #include "masklib/print_output.h"
+#include "masklib/tests/masktest/masktest_all.h"
 #include "masklib/tests/masktest/masktest_compute.h"
 #include "masklib/tests/masktest/masktest_help.h"
 #include "masklib/tests/masktest/masktest_input.h"
+#include "masklib/tests/masktest/masktest_table.h"
 #include "runtime/cp437.h"
 #include "runtime/formatted.h"
 
@@ -61,6 +63,12 @@ int body(MaskContext& ctx, const std::string& word) {
     program_end(ctx);
     return 0;
   }
+  if (word == "TABELLE") {
+    write_table_choice(ctx, masktest_table(ctx), "MASKTEST.TXT");
+    program_end(ctx);
+    return 0;
+  }
+  if (word == "ALLES") masktest_all_parts(ctx);
   load_mask(ctx, "MASKTEST.MSK", 1);
   int32_t activity = 3;
   sys_param(ctx, 1, 5, activity);

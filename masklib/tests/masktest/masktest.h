@@ -8,6 +8,9 @@
 //   FEHLT      opens the missing file FEHLT.DAT: the error window, then the end of the chain
 //   KETTE      ends through the fatal end naming the next program STAT2
 //   EINGABE    asks the fields of masktest_input.h instead and writes MASKTEST.TXT
+//   HILFE      the take-over, help and program information of masktest_help.h; MASKTEST.TXT
+//   TABELLE    the selection table of masktest_table.h instead; MASKTEST.TXT
+//   ALLES      the parts of masktest_all.h first, then as without a word
 //   RECHNEN    computes the position a menu program handed over (masktest_compute.h)
 #pragma once
 

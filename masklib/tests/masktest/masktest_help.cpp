@@ -27,7 +27,7 @@ float number_field(MaskContext& ctx, int32_t row, const std::string& label, floa
 
 }  // namespace
 
-void masktest_help(MaskContext& ctx) {
+void masktest_help(MaskContext& ctx, const std::string& file) {
   std::string release = "001  ";
   release_text(ctx, release, 1);
   ctx.choices.help_base_name = "MASKTEST  ";
@@ -36,7 +36,7 @@ void masktest_help(MaskContext& ctx) {
   const float helped = number_field(ctx, 6, "MIT HILFETEXT", 2, 1, 0, false);
   const float pictured = number_field(ctx, 8, "MIT BILD", 3, 0, 2, false);
   runtime::UnitOpen how;
-  how.path = "MASKTEST.TXT";
+  how.path = file;
   how.status = runtime::UnitStatus::Unknown;
   ctx.files.open(kFileUnit, how);
   ctx.files.write_line(kFileUnit, "UEBERNAHME=" + runtime::write_fixed(taken, 8, 3));

@@ -139,11 +139,11 @@ int32_t ask(MaskContext& ctx, int field, int32_t mode, Values& v) {
   return exit;
 }
 
-void write_values(MaskContext& ctx, const Values& v) {
+void write_values(MaskContext& ctx, const Values& v, const std::string& file) {
   runtime::UnitOpen how;
-  how.path = "MASKTEST.TXT";
+  how.path = file;
   how.status = runtime::UnitStatus::Unknown;
-  if (ctx.files.open(kFileUnit, how) != 0) throw RunStop("MASKTEST.TXT: OPEN");
+  if (ctx.files.open(kFileUnit, how) != 0) throw RunStop(file + ": OPEN");
   auto line = [&](const std::string& name, const std::string& value) {
     const size_t first = value.find_first_not_of(' '), last = value.find_last_not_of(' ');
     const std::string t = first == std::string::npos ? "" : value.substr(first, last - first + 1);
@@ -161,7 +161,7 @@ void write_values(MaskContext& ctx, const Values& v) {
 
 }  // namespace
 
-void masktest_input(MaskContext& ctx) {
+void masktest_input(MaskContext& ctx, const std::string& file) {
   static const char* const kLabels[kFields] = {"GANZZAHL", "REELL",     "EXPONENT",     "TEXT",
                                                "POSITION", "BAUSTOFFE", "SPEICHERN J/N"};
   Values v;
@@ -180,7 +180,7 @@ void masktest_input(MaskContext& ctx) {
     if (exit == 1 || field == kFields - 1) break;
     ++field;
   }
-  write_values(ctx, v);
+  write_values(ctx, v, file);
 }
 
 }  // namespace masklib::testing
