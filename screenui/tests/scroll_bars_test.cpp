@@ -232,5 +232,40 @@ TEST_F(ScrollBarsTest, SnapshotOfAScrollList) {
   EXPECT_EQ(cells(13, 50, 60), " Eintrag 32");
 }
 
+TEST_F(ScrollBarsTest, TheListMarkIsItsOwnUndoAndItsArrowTipsCancel) {
+  // The mark's lines meet at the tips of its two arrows, each combined by exclusive or: the tip
+  // pixels are drawn twice and stay off (a hollow tip), every other pixel once. Over a filled
+  // area the mark shows in the colour the two combine to, and a second call removes it.
+  const int16_t x = 100, y = 50, fill = 4, colour = 14;
+  for (int yy = y - 9; yy <= y + 1; ++yy)
+    for (int xx = x - 1; xx <= x + 8; ++xx) paint(xx, yy, fill);
+  const std::vector<uint8_t> before = planes();
+  draw_list_mark(ctx, x, y, colour);
+  // Rows y - 7 (top) to y, columns x to x + 7: '#' the mark, '.' the fill.
+  const std::vector<std::string> expected = {
+      "..#.....",  // y - 7: the up arrow's tip (x + 5) is hollow
+      "..#..##.",  //
+      "..#..###",  // y - 5: the up arrow's right wing
+      "..#..#..",  //
+      "..#..#..",  //
+      "###..#..",  // y - 2: the down arrow's left wing
+      ".##..#..",  //
+      ".....#..",  // y: the down arrow's tip (x + 2) is hollow
+  };
+  std::vector<std::string> seen;
+  for (int yy = y - 7; yy <= y; ++yy) {
+    std::string row;
+    for (int xx = x; xx <= x + 7; ++xx) {
+      const int c = pixel(xx, yy);
+      EXPECT_TRUE(c == fill || c == (fill ^ colour)) << xx << "," << yy << ": " << c;
+      row += c == fill ? '.' : '#';
+    }
+    seen.push_back(row);
+  }
+  EXPECT_EQ(seen, expected);
+  draw_list_mark(ctx, x, y, colour);
+  EXPECT_EQ(planes(), before);
+}
+
 }  // namespace
 }  // namespace screenui
