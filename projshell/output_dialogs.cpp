@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "projshell/calculation_window.h"
 #include "projshell/dialog_fields.h"
 #include "projshell/position_messages.h"
 #include "runtime/numbers.h"
 #include "screenui/boxes.h"
 #include "screenui/frame_service.h"
+#include "screenui/input_routines.h"
 #include "screenui/key_line.h"
 #include "screenui/pulldown_keys.h"
 #include "screenui/screen_header.h"
@@ -243,6 +245,55 @@ void input_listing_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_
                           int16_t& page_numbering, int16_t& first_page, int16_t& result) {
   output_dialog(ctx, OutputDialog::Listing, answer, printer_options, page_numbering, first_page,
                 result);
+}
+
+void text_entry_dialog(screenui::ProgramContext& ctx, int16_t& result) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::FieldRequest& r = sc.request;
+  constexpr int kLines = 5, kWait = kLines + 1;
+  auto start = [&] {
+    ctx.console.print(screenui::draw_screen_header(ctx));
+    sc.MK = 1;
+    show_box(ctx, "TEXTEINGABE", 33, 3, 13);
+    print_text_at(ctx, 9, 10, "Es k\x94nnen 5 Zeilen Text mit 60 Zeichen eingegeben werden");
+  };
+  start();
+  int line = 1;
+  for (;;) {
+    if (line == kWait) {
+      screenui::wait_key_prompt(ctx);
+      if (exit_class(ctx) != 5) break;
+      line = 3;
+      continue;
+    }
+    r.FieldLength = 60;
+    r.FieldCol = 10;
+    r.FieldRow = float(10 + 2 * line);
+    r.FieldText = sc.TextLines[size_t(line)];
+    r.DefaultText = r.FieldText;
+    screenui::INPUTSTRING(ctx);
+    const int cls = exit_class(ctx);
+    if (cls == 3) break;
+    if (cls == 0) {
+      sc.TextLines[size_t(line)] = r.FieldText;
+      if (line < kLines) {
+        ++line;
+      } else if (sc.MK == 1) {
+        sc.MK = 2;
+        line = 1;
+      } else {
+        line = kWait;
+      }
+    } else if (cls == 2) {
+      if (line == 1) start();
+      else --line;
+    } else if (cls == 4) {
+      line = line < kLines ? line + 1 : kWait;
+    } else {
+      line = kWait;
+    }
+  }
+  result = int16_t(exit_class(ctx));
 }
 
 }  // namespace projshell

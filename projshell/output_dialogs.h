@@ -1,6 +1,7 @@
 // The dialogs that ask where an output goes before the shell hands a calculation, a result
 // output or an input listing over: a row of option keys, for a printer answer the page
-// numbering ("Seitenzaehlung") and the first page ("ab Seite").
+// numbering ("Seitenzaehlung") and the first page ("ab Seite"); and the dialog that edits five
+// lines of text.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +33,9 @@ void results_output_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16
                            int16_t& page_numbering, int16_t& first_page, int16_t& result);
 void input_listing_dialog(screenui::ProgramContext& ctx, int16_t& answer, int16_t printer_options,
                           int16_t& page_numbering, int16_t& first_page, int16_t& result);
+
+// The dialog "TEXTEINGABE": the five lines TextLines 1..5 of 60 characters edited one after the
+// other, then the continue key; result is the exit-key class that ended it.
+void text_entry_dialog(screenui::ProgramContext& ctx, int16_t& result);
 
 }  // namespace projshell

@@ -163,6 +163,35 @@ TEST_F(OutputRunTest, TheOptionUnderTheRestingPointerIsTakenWithoutAKey) {
   ctx.common.MK = 2;
 }
 
+TEST_F(OutputRunTest, TextEntryDialogEditsFiveLines) {
+  auto& lines = ctx.common.TextLines;
+  lines[2] = "ZWEI ALT";
+  lines[4] = "VIER";
+  // Line 1 typed, Down on line 2 keeps it, line 3 typed, lines 4 and 5 taken; PgUp at the
+  // continue key goes back to line 3, Up there to line 2, which is typed anew; then on to the
+  // end and the continue key.
+  pending = typed("EINS") + Keys{kEnter, kDown} + typed("DREI") + Keys{kEnter, kEnter, kEnter} +
+            Keys{kPgUp, kUp} + typed("NEU") + Keys{kEnter, kEnter, kEnter, kEnter, kEnter};
+  machine.set_input_ended(false);
+  int16_t result = -1;
+  text_entry_dialog(ctx, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(lines[1], "EINS");
+  EXPECT_EQ(lines[2], "NEU");
+  EXPECT_EQ(lines[3], "DREI");
+  EXPECT_EQ(lines[4], "VIER");
+  EXPECT_TRUE(shown("TEXTEINGABE"));
+  EXPECT_TRUE(shown("Es k\x94nnen 5 Zeilen Text mit 60 Zeichen eingegeben werden"));
+
+  // ESC in a line ends the dialog with class 3, the line as it was.
+  pending = typed("X") + Keys{kEsc};
+  machine.set_input_ended(false);
+  text_entry_dialog(ctx, result);
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(lines[1], "EINS");
+  snapshot("text_entry");
+}
+
 TEST_F(OutputRunTest, CalculationWindowShowsThePositionOfTheList) {
   put("KORVINE/STAP", "DACH 5          F.078   5   0       " + std::string(92, ' '));
   show_calculation_window(ctx, "LESEN", "Datei 1");
