@@ -24,15 +24,6 @@ constexpr size_t kMostPositions = 30;
 constexpr int kCalcListRecords = 60;
 constexpr int kCalcListRecordLength = 36;
 
-std::string right_aligned(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
-std::string number_text(int16_t n) {
-  std::string t = runtime::str_integer(n);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t;
-}
 
 void write_calculation_list(screenui::ProgramContext& ctx, const std::vector<LibraryEntry>& list) {
   const screenui::SharedCommon& sc = ctx.common;
@@ -47,7 +38,7 @@ void write_calculation_list(screenui::ProgramContext& ctx, const std::vector<Lib
     if (size_t(i) <= list.size()) {
       const LibraryEntry& e = list[size_t(i) - 1];
       record = fitted(e.name, 16) + fitted(e.program, 5) +
-               right_aligned(number_text(e.number), 4) + (single_own ? "   0" : "    ") +
+               right_aligned_number(e.number, 4) + (single_own ? "   0" : "    ") +
                std::string(7, ' ');
     } else {
       record = std::string(16, 'x') + "xxxxx" + "xxxx" + std::string(4, ' ') + std::string(7, ' ');
@@ -154,7 +145,7 @@ DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
   load_work_list(ctx);
   auto& w = s.WorkList;
   const std::string stem = s.DataFileName.substr(0, 8);
-  w[4] = right_aligned(number_text(s.PlanRecordNumber), 4);
+  w[4] = right_aligned_number(s.PlanRecordNumber, 4);
   w[6] = plan[4];
   w[7] = plan[5];
   w[9] = first.name;

@@ -91,4 +91,27 @@ bool all_blank(const std::string& text) {
   return text.find_first_not_of(' ') == std::string::npos;
 }
 
+ProjectLineEnd ask_project_line(screenui::ProgramContext& ctx, int line, int16_t row, int16_t col) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::ShellState& s = sc.shell;
+  std::string& kept = line == 1 ? s.ProjectText : s.ProjectText2;
+  if (line == 1) show_label(ctx, row, 5, "Projekt");
+  const std::string text = ask_text(ctx, row, col, 37, kept, kept);
+  switch (exit_class(ctx)) {
+    case 1: return ProjectLineEnd::Continue;
+    case 2: return ProjectLineEnd::Back;
+    case 3: return ProjectLineEnd::Cancel;
+    case 5: return ProjectLineEnd::Restart;
+    case 4: return line == 1 ? ProjectLineEnd::Next : ProjectLineEnd::Continue;
+    default: break;
+  }
+  kept = text;
+  if (line == 1) return ProjectLineEnd::Next;
+  if (sc.MK == 1) {
+    sc.MK = 2;
+    return ProjectLineEnd::DrawPassDone;
+  }
+  return ProjectLineEnd::Continue;
+}
+
 }  // namespace projshell

@@ -28,6 +28,19 @@ bool offer_list_key(screenui::ProgramContext& ctx, int16_t row, int16_t col);
 // The continue key (code 10).
 void ask_continue(screenui::ProgramContext& ctx);
 
+// What follows one of the two project lines of a position dialog.
+enum class ProjectLineEnd {
+  Next,          // line 1 taken (or passed with Down): line 2 follows
+  Back,          // Up: the field before
+  Continue,      // the continue key follows
+  Cancel,        // ESC
+  Restart,       // PgUp
+  DrawPassDone,  // line 2 ended the draw pass: the input pass starts again at the name
+};
+// Project line 1 (ProjectText, labelled "Projekt" at column 5) or 2 (ProjectText2) at row, col,
+// 37 characters; a line ended with Enter is taken.
+ProjectLineEnd ask_project_line(screenui::ProgramContext& ctx, int line, int16_t row, int16_t col);
+
 // Whether the text holds blanks only (or nothing).
 bool all_blank(const std::string& text);
 

@@ -95,6 +95,12 @@ std::string fitted(std::string text, size_t width) {
   return text;
 }
 
+std::string right_aligned_number(int32_t n, size_t width) {
+  std::string t = runtime::str_integer(n);
+  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+  return t.size() < width ? std::string(width - t.size(), ' ') + t : t;
+}
+
 std::string program_digits(const std::string& id) {
   return id.size() >= 3 ? id.substr(id.size() - 3) : id;
 }

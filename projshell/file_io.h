@@ -58,6 +58,10 @@ void write_text_lines(screenui::ProgramContext& ctx, int number, const std::stri
 // Text put into a field of a random record: left-aligned, blank-padded or cut to width.
 std::string fitted(std::string text, size_t width);
 
+// A number without its sign blank, right-aligned in width characters ("   5"); a longer one
+// stays whole.
+std::string right_aligned_number(int32_t n, size_t width);
+
 // The last three characters of a program identifier (its program number as text).
 std::string program_digits(const std::string& id);
 // Programs 078 and 082 keep the shell's values in COMMON.T60 across their own programs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/shell/program.h"
+#include "projshell/file_io.h"
 #include "projshell/records.h"
 #include "projshell/scroll_engine.h"
 #include "screenui/key_line.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kLastItem = screenui::PulldownKeyTable::kItems - 1;  // 60
 constexpr int kStopExitCode = 1;
-
-std::string last3(const std::string& text) {
-  return text.size() <= 3 ? text : text.substr(text.size() - 3);
-}
 
 bool starts(const std::string& command, const char* prefix) {
   return command.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
@@ -33,7 +30,7 @@ bool starts(const std::string& command, const char* prefix) {
 }  // namespace
 
 bool is_free_entry(const std::string& name, const std::string& program_id) {
-  if (last3(program_id) == "xxx") return true;
+  if (program_digits(program_id) == "xxx") return true;
   return name == std::string(16, 'x') || name == std::string(16, '.');
 }
 
@@ -58,7 +55,7 @@ void LibraryList::set_included(int position, bool on) {
 
 bool LibraryList::passes(ProgramContext& ctx, const std::string& name,
                          const std::string& program) {
-  const std::string id = last3(program);
+  const std::string id = program_digits(program);
   if (is_free_entry(name, program) || id == excluded_) return false;
   if (match_filter(id, program_filter1_) + match_filter(id, program_filter2_) > 1) return false;
   const int by_name = match_filter(name, name_filter_);
@@ -90,8 +87,8 @@ void LibraryList::init(ProgramContext& ctx, const std::string& command) {
   const std::string name = command.size() > 7 ? command.substr(7) : std::string();
   program_filter1_ = program_filter2_ = name_filter_ = "*";
   if (kind == "PRG" || kind == "FPG") {
-    program_filter1_ = last3(sc.ProgramId);
-    program_filter2_ = last3(sc.PartnerProgramId);
+    program_filter1_ = program_digits(sc.ProgramId);
+    program_filter2_ = program_digits(sc.PartnerProgramId);
   }
   if (kind == "FAL" || kind == "FPG" || kind == "LVX") name_filter_ = name;
   if (kind == "LVX") excluded_ = "159";

@@ -290,24 +290,13 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
           break;
         }
         s.PositionNameCopy = s.PositionName;
-        const SearchResult res = directory_search(ctx);
-        if (res.found == kLibraryFull) {
-          show_box(ctx, "DIE BIBLIOTHEK IST VOLL !", 44, 18, 27);
-          ask_continue(ctx);
-          return reset();
-        }
-        if (res.found != 0) {
-          PosNotAvaible(ctx, 44, 18, 3);
+        const NameCheck check = check_new_name(ctx, 44, 18);
+        if (check == NameCheck::Stop) return reset();
+        if (check == NameCheck::Taken) {
           st.NameChanged = 2;
           step = Step::NewName;
           break;
         }
-        if (res.free_record == 0) {
-          show_directory_incomplete(ctx);
-          return reset();
-        }
-        s.PlanRecordNumber = sc.CurrentPlanRecord = s.PositionNumber = res.first_free;
-        make_data_file_name(ctx);
         if (st.NameChanged == 2) {
           step = Step::End;
           break;
@@ -316,37 +305,18 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         break;
       }
 
-      case Step::NewProject1: {
-        show_label(ctx, 20, 5, "Projekt");
-        const std::string text = ask_text(ctx, 20, 17, 37, s.ProjectText, s.ProjectText);
-        cls = exit_class(ctx);
-        if (cls == 1) step = Step::Continue;
-        else if (cls == 2) step = Step::NewName;
-        else if (cls == 3) return reset();
-        else if (cls == 5) step = Step::Start;
-        else {
-          if (cls == 0) s.ProjectText = text;
-          step = Step::NewProject2;
-        }
-        break;
-      }
-
+      case Step::NewProject1:
       case Step::NewProject2: {
-        const std::string text = ask_text(ctx, 22, 17, 37, s.ProjectText2, s.ProjectText2);
-        cls = exit_class(ctx);
-        if (cls == 1 || cls == 4) step = Step::Continue;
-        else if (cls == 2) step = Step::NewProject1;
-        else if (cls == 3) return reset();
-        else if (cls == 5) step = Step::Start;
-        else {
-          s.ProjectText2 = text;
-          if (sc.MK == 1) {
-            sc.MK = 2;
-            step = Step::NewName;
-          } else {
-            step = Step::Continue;
-          }
+        const bool first = step == Step::NewProject1;
+        switch (ask_project_line(ctx, first ? 1 : 2, first ? 20 : 22, 17)) {
+          case ProjectLineEnd::Next: step = Step::NewProject2; break;
+          case ProjectLineEnd::Back: step = first ? Step::NewName : Step::NewProject1; break;
+          case ProjectLineEnd::Continue: step = Step::Continue; break;
+          case ProjectLineEnd::Cancel: return reset();
+          case ProjectLineEnd::Restart: step = Step::Start; break;
+          case ProjectLineEnd::DrawPassDone: step = Step::NewName; break;
         }
+        cls = exit_class(ctx);
         break;
       }
 

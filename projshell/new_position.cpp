@@ -50,6 +50,30 @@ void Shell::backup_data_file(screenui::ProgramContext& ctx, const std::string& d
                     backup);
 }
 
+Shell::NameCheck Shell::check_new_name(screenui::ProgramContext& ctx, int16_t left,
+                                       int16_t top) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::ShellState& s = sc.shell;
+  const SearchResult res = directory_search(ctx);
+  if (res.found == kLibraryFull) {
+    show_box(ctx, "DIE BIBLIOTHEK IST VOLL !", left, top, 27);
+    ask_continue(ctx);
+    return NameCheck::Stop;
+  }
+  if (res.found != 0) {
+    PosNotAvaible(ctx, left, top, 3);
+    return NameCheck::Taken;
+  }
+  if (res.first_free == 0 || res.free_record == 0) {
+    // The directory ended before a free entry: nothing can be written.
+    show_directory_incomplete(ctx);
+    return NameCheck::Stop;
+  }
+  s.PlanRecordNumber = sc.CurrentPlanRecord = s.PositionNumber = res.first_free;
+  make_data_file_name(ctx);
+  return NameCheck::Free;
+}
+
 DialogEnd Shell::new_position(screenui::ProgramContext& ctx) {
   screenui::SharedCommon& sc = ctx.common;
   screenui::ShellState& s = sc.shell;
@@ -105,60 +129,31 @@ DialogEnd Shell::new_position(screenui::ProgramContext& ctx) {
           step = Step::Name;
           break;
         }
-        const SearchResult res = directory_search(ctx);
-        if (res.found == kLibraryFull) {
-          show_box(ctx, "DIE BIBLIOTHEK IST VOLL !", 38, 6, 27);
-          ask_continue(ctx);
-          return reset();
-        }
-        if (res.found != 0) {
-          PosNotAvaible(ctx, 38, 6, 3);
+        const NameCheck check = check_new_name(ctx, 38, 6);
+        if (check == NameCheck::Stop) return reset();
+        if (check == NameCheck::Taken) {
           st.NameChanged = 1;
           step = Step::Name;
           break;
         }
-        if (res.first_free == 0 || res.free_record == 0) {
-          // The directory ended before a free entry: nothing can be written.
-          show_directory_incomplete(ctx);
-          return reset();
-        }
-        s.PlanRecordNumber = sc.CurrentPlanRecord = s.PositionNumber = res.first_free;
-        make_data_file_name(ctx);
         st.NameChanged = 0;
         // Programs 078 and 082 take these values back in code 3: they must hold the entry
         // just taken, not the state of the search.
         if (is_value_program(sc.ProgramId)) shell_values_for_programs(ctx, true);
         break;
       }
-      case Step::Project1: {
-        show_label(ctx, 12, 5, "Projekt");
-        const std::string text = ask_text(ctx, 12, 20, 37, s.ProjectText, s.ProjectText);
-        cls = exit_class(ctx);
-        if (cls == 1) step = Step::Continue;
-        else if (cls == 2 || cls == 5) step = Step::Name;
-        else if (cls == 3) return reset();
-        else {
-          if (cls == 0) s.ProjectText = text;
-          step = Step::Project2;
-        }
-        break;
-      }
+      case Step::Project1:
       case Step::Project2: {
-        const std::string text = ask_text(ctx, 14, 20, 37, s.ProjectText2, s.ProjectText2);
-        cls = exit_class(ctx);
-        if (cls == 1 || cls == 4) step = Step::Continue;
-        else if (cls == 2) step = Step::Project1;
-        else if (cls == 3) return reset();
-        else if (cls == 5) step = Step::Name;
-        else {
-          s.ProjectText2 = text;
-          if (sc.MK == 1) {
-            sc.MK = 2;
-            step = Step::Name;
-          } else {
-            step = Step::Continue;
-          }
+        const bool first = step == Step::Project1;
+        switch (ask_project_line(ctx, first ? 1 : 2, first ? 12 : 14, 20)) {
+          case ProjectLineEnd::Next: step = Step::Project2; break;
+          case ProjectLineEnd::Back: step = first ? Step::Name : Step::Project1; break;
+          case ProjectLineEnd::Continue: step = Step::Continue; break;
+          case ProjectLineEnd::Cancel: return reset();
+          case ProjectLineEnd::Restart:
+          case ProjectLineEnd::DrawPassDone: step = Step::Name; break;
         }
+        cls = exit_class(ctx);
         break;
       }
       case Step::Continue: {

@@ -17,12 +17,6 @@ namespace projshell {
 
 namespace {
 
-std::string right4(int16_t n) {
-  std::string t = runtime::str_integer(n);
-  if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-  return t.size() < 4 ? std::string(4 - t.size(), ' ') + t : t;
-}
-
 std::string without_marker(const std::string& title) {
   return !title.empty() && title[0] == '1' ? title.substr(1) : title;
 }
@@ -44,7 +38,7 @@ void fill_output_work_list(screenui::ProgramContext& ctx, int item, const PlanTa
   w[2] = plan[2];
   if (item == 6) w[2] = fitted(w[2], 10).replace(5, 5, "    0");
   w[3] = plan[3];
-  w[4] = right4(s.PlanRecordNumber);
+  w[4] = right_aligned_number(s.PlanRecordNumber, 4);
   w[5] = "   1";
   w[6] = plan[4];
   w[7] = plan[5];

@@ -212,8 +212,9 @@ void write_control_file(screenui::ProgramContext& ctx, int16_t first, int16_t la
 void select_dgpl_name(screenui::ProgramContext& ctx, const PlanTable& table) {
   screenui::SharedCommon& sc = ctx.common;
   auto& w = sc.shell.WorkList;
-  auto last3 = [](const std::string& s) { return s.size() >= 3 ? s.substr(s.size() - 3) : s; };
-  if (last3(table[7]) != "068" || last3(sc.ProgramId) != "068" || sc.MenuChoice == 5) return;
+  if (program_digits(table[7]) != "068" || program_digits(sc.ProgramId) != "068" ||
+      sc.MenuChoice == 5)
+    return;
   const std::string name = w[18] + w[17].substr(0, 8) + "090";
   if (!file_found(ctx, name)) return;
   std::string d = read_text_lines(ctx, kCompanionNumber, name, 1)[0];

@@ -118,6 +118,13 @@ class Shell : public RecordHooks {
   // The position of items 5 to 7 (5 listing, 6 result output, 7 text positions) with its plan
   // record; false back to the main menu.
   bool choose_output_position(screenui::ProgramContext& ctx, int item, PlanTable& plan);
+  // The check of a new name (PositionNameCopy) by the directory search: a free one takes the
+  // first free entry (PlanRecordNumber, CurrentPlanRecord, PositionNumber, the data-file
+  // name); a taken one shows "Position schon vorhanden" at (left, top); a full library shows
+  // "DIE BIBLIOTHEK IST VOLL !" there until the continue key, a directory without a free entry
+  // its box (Stop: nothing may be written).
+  enum class NameCheck { Free, Taken, Stop };
+  NameCheck check_new_name(screenui::ProgramContext& ctx, int16_t left, int16_t top);
   DialogEnd run_menu_item(screenui::ProgramContext& ctx, int16_t item);
   void shell_values_for_programs(screenui::ProgramContext& ctx, bool write);
   std::string entry_identifier(const screenui::ProgramContext& ctx) const;

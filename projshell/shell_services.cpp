@@ -32,10 +32,6 @@ void call(screenui::ProgramContext& ctx, float code) {
   screenui::frame_service(ctx, code, arg);
 }
 
-std::string right_aligned(const std::string& text, size_t width) {
-  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
-}
-
 // The file error of a shell service in a message box until a key: the file and the error
 // number. The service then ends without a return code and nothing more is written.
 void report_file_error(screenui::ProgramContext& ctx, const runtime::RuntimeError& error) {
@@ -237,9 +233,7 @@ void Shell::project_data_init(screenui::ProgramContext& ctx) {
   w[1] = "10000000000000000000";
   w[2] = numbers;
   w[3] = reals;
-  std::string record = runtime::str_integer(sc.CurrentPlanRecord);
-  if (!record.empty() && record[0] == ' ') record.erase(0, 1);
-  w[4] = right_aligned(record, 4);
+  w[4] = right_aligned_number(sc.CurrentPlanRecord, 4);
   w[5] = "   1";
   w[6] = s.ProjectText;
   w[7] = s.ProjectText2;
