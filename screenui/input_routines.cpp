@@ -52,8 +52,17 @@ void INPUTREAL(ProgramContext& ctx) {
   const std::string format = r.FieldFormat;
   const float value = r.FieldValue;
   const int16_t list_mode = r.ListMode;
+  // The one-shot words of the field, which every service clears when it ends: a field asked
+  // again after a take-over that chose nothing gets its list and its help back.
+  const int16_t scroll = r.SCROLL, own_layout = r.OwnLayout;
+  const int16_t help = sc.HelpNumber, picture = sc.MetafileNumber;
   r.FieldText.clear();
   for (;;) {
+    r.ListMode = list_mode;
+    r.SCROLL = scroll;
+    r.OwnLayout = own_layout;
+    sc.HelpNumber = help;
+    sc.MetafileNumber = picture;
     r.FieldCol = col;
     r.FieldRow = row;
     r.FieldValue = value;

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "projshell/shell.h"
 #include "projshell/table_lists.h"
+#include "screenui/input_routines.h"
 #include "projshell/tests/shell_fixture.h"
 
 namespace projshell {
@@ -134,6 +136,81 @@ TEST_F(LongTakeOverTest, ProviderMovesThroughItsBuffer) {
   list.command(ctx, 191, "SCRU 190");
   EXPECT_EQ(line(1), name(1));
   EXPECT_FALSE(any_file_open());
+}
+
+// INPUTREAL's "L" with the shell installed, from the keys as a person types them (no pointing
+// device: the arrows move the list cursor).
+using testing::operator+;
+
+class InputRealTakeOverTest : public TakeOverTest {
+ public:
+  InputRealTakeOverTest() {
+    ctx.install_shell(&shell);
+    kinds(2, 4, 0);
+    kinds(5, 4, 0);
+    put_project_file("DAT0002.007", testing::crlf({result_line("MOMENT", "M", "   3.250"),
+                                                   result_line("QUERKRAFT", "M", "  12.500")}));
+  }
+  // A number field with a table list of the numbers 1 to 40 and the take-over allowed.
+  void number_field(float value) {
+    screenui::FieldRequest& r = ctx.common.request;
+    r.FieldRow = 6, r.FieldCol = 3, r.FieldFormat = "WERT:  ####.###", r.FieldValue = value;
+    r.ListMode = 1, r.SCROLL = 1, r.ItemCount = 5, r.EntryCount = 40, r.SelectedLine = 1;
+    r.ListRow = 6, r.ListCol = 30, r.ListWidth = 27;
+    r.ValueKinds1 = 0, r.ValueKinds2 = -1;
+  }
+  void input(const testing::Keys& keys) {
+    pending = keys;
+    machine.set_input_ended(false);
+    ctx.common.MK = 2;
+    screenui::INPUTREAL(ctx);
+  }
+  Shell shell;
+};
+
+TEST_F(InputRealTakeOverTest, AValueChosenFromAPositionsResults) {
+  number_field(7);
+  input(testing::typed("L") + testing::Keys{testing::kDown, testing::kEnter, testing::kDown,
+                                            testing::kDown, testing::kEnter});
+  EXPECT_TRUE(shown("POS5"));
+  EXPECT_TRUE(shown("QUERKRAFT"));
+  EXPECT_EQ(ctx.common.request.FieldValue, 12.5f);
+  EXPECT_NE(text()[5].find("WERT:    12.500"), std::string::npos) << text()[5];
+  EXPECT_EQ(ctx.common.request.ValueKinds1, -1);
+  EXPECT_EQ(ctx.common.request.ValueKinds2, -1);
+}
+
+TEST_F(InputRealTakeOverTest, CancelledOrEmptyTakeOverAsksTheFieldAgainWithItsList) {
+  struct Case {
+    const char* what;
+    testing::Keys keys;
+    const char* message;  // shown on the way, or nullptr
+  } cases[] = {
+      {"ESC in the position list", testing::typed("L") + testing::Keys{testing::kEsc}, nullptr},
+      // Position 5 has no result file: its message, and the position list again.
+      {"a position without a result file",
+       testing::typed("L") + testing::Keys{testing::kDown, testing::kDown, testing::kEnter,
+                                           testing::kEnter, testing::kEsc},
+       "DAT0005.007 existiert nicht."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screens.clear();
+    number_field(7);
+    // The field's second wait shows its own list again: " 1 1 1" on the list's first line.
+    input(c.keys);
+    if (c.message) {
+      EXPECT_TRUE(shown(c.message));
+    }
+    bool list_back = false;
+    for (size_t i = 1; i < screens.size(); ++i)
+      if (screens[i][5].find(" 1 1 1") != std::string::npos &&
+          screens[i - 1][5].find(" 1 1 1") == std::string::npos)
+        list_back = true;
+    EXPECT_TRUE(list_back) << "the field's table list after the take-over";
+    EXPECT_EQ(ctx.common.request.FieldValue, 7.0f) << "the value as it was";
+    EXPECT_TRUE(pending.empty());
+  }
 }
 
 }  // namespace
