@@ -5,6 +5,7 @@
 #include "devices/tablet.h"
 #include "masklib/field_input.h"
 #include "masklib/input_wait.h"
+#include "masklib/program_info.h"
 #include "masklib/tests/editor_fixture.h"
 #include "masklib/text_routines.h"
 
@@ -264,6 +265,30 @@ TEST_F(MousePointerTest, WaitInputEventIgnoresAButtonHeldAtItsStart) {
   // The wait ended with the second press, long before the key.
   EXPECT_GT(elapsed, 0.55);
   EXPECT_LT(elapsed, 1.0);
+}
+
+// The program information opened by a click on the title field and closed by a click: the
+// closing click, still held when the window is gone, does not count in the field again; the
+// field goes on until Enter.
+TEST_F(MousePointerTest, TheClickThatClosesTheProgramInformationEndsNoField) {
+  std::string release = "001  ";
+  release_text(ctx, release, 1);
+  at_cell(0.2, 25, 40, 1);
+  at_cell(0.3, 25, 40, 0);
+  at_cell(0.6, 12, 40, 1);
+  at_cell(0.9, 12, 40, 0);
+  at(1.2, [](platform::Machine& m) { m.keyboard().push(kEnter); });
+  std::vector<int32_t> exits;
+  for (int n = 0; n < 4 && !machine.input_ended(); ++n) {
+    int32_t exit = -1;
+    std::string result;
+    ALFEIN(ctx, 10, 5, 4, "ABCD", "", exit, 2, result);
+    exits.push_back(exit);
+  }
+  // The title click's key ends the first call; the second ends with Enter.
+  ASSERT_GE(exits.size(), 2u);
+  EXPECT_EQ(exits[1], 0);
+  EXPECT_GT(elapsed, 1.2);
 }
 
 TEST(TabletPositions, UnitsSpanTheScreenWithTheYAxisUp) {
