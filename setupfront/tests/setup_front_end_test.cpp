@@ -171,18 +171,28 @@ TEST_F(SetupFrontEnd, EscapeAnsweredNoGoesOnOneLineUp) {
   EXPECT_FALSE(prepared());
 }
 
-// A click on button 2 after the document was scrolled down with the keys: with the current
+// A click on a button after the document was scrolled down with the keys: with the current
 // line on the list's last row the list would take the click as a page move; the button gets it.
-TEST_F(SetupFrontEnd, ClickOnButtonTwoWithTheCurrentLineOnTheLastRow) {
+TEST(SetupButtons, ClickWithTheCurrentLineOnTheLastRow) {
   std::string doc;
   for (int i = 1; i <= 30; ++i) doc += "Zeile " + std::to_string(i) + "\r\n";
-  document(doc);
-  use_mouse();
-  keys(Keys(20, kDown));
-  click_cell(0, 23, 55);
-  run(Keys{});
-  EXPECT_TRUE(prepared());
-  EXPECT_EQ(slurp(dir.path() / "VORIDAN/CDROM.TXT"), "3\r\n");
+  struct Case {
+    const char* name;
+    int column;
+    bool prepares;
+  } cases[] = {{"button 1", 12, false}, {"button 2", 55, true}};
+  for (const Case& c : cases) {
+    Session t;
+    t.document(doc);
+    t.use_mouse();
+    t.keys(Keys(20, kDown));
+    t.click_cell(0, 23, c.column);
+    t.run(Keys{});
+    EXPECT_EQ(t.prepared(), c.prepares) << c.name;
+    EXPECT_EQ(t.log.size(), c.prepares ? 3u : 0u) << c.name;
+    // Button 1 must end the program at once, not leave it to the end of the input.
+    EXPECT_FALSE(t.machine.input_ended()) << c.name;
+  }
 }
 
 // Button 2 prepares C:\VORIDAN: the three commands exactly, the marker with the start drive,
