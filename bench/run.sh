@@ -10,6 +10,7 @@
 #   (c4) paging the position library list of 1,000 positions against 30, and opening the
 #       take-over position list of 1,000 positions against 10 (bench_projshell_lists)
 #   (d) the headless installation of a medium of 5,000 files, 200 MB (install_bench.sh)
+#   (e) the suite's round trip against the installation alone (round_trip_bench.sh)
 # Each figure is the median of a few runs; ratios are ours / host.
 #   KORVINE_BUILD  build folder (default: build)     BENCH_RUNS  runs per figure (default: 5)
 set -euo pipefail
@@ -94,6 +95,9 @@ if [ -x "$build/bench/bench_help_lookup" ]; then "$build/bench/bench_help_lookup
 
 # The whole headless installation of a large medium against cp -r and unzip.
 KORVINE_BUILD=$build "$here/install_bench.sh"
+
+# The suite's round trip against the installation alone, from the same key script.
+KORVINE_BUILD=$build "$here/round_trip_bench.sh"
 
 # The window's processor time while a program waits for a key.
 KORVINE_BUILD=$build "$here/window_idle.sh"

@@ -14,6 +14,54 @@ dos_texts() {  # every file below $1 as a DOS text
   done
 }
 
+# Fixed-length records (no line ends) that the archives hold besides their texts.
+record() {  # record LENGTH TEXT: TEXT cut or padded with blanks to LENGTH bytes
+  local text=${2:0:$1}
+  printf '%s%*s' "$text" $(($1 - ${#text})) ''
+}
+help_index() {  # first last metafile column row width height: one 28-byte index record
+  printf '%4s%4s' "$1" "$2"
+  record 12 "$3"
+  printf '%2s%2s%2s%2s' "$4" "$5" "$6" "$7"
+}
+# The suite's programs in \KORVINE: VERSV (15-byte records; program number - 64), PRONAME
+# (58-byte records; record 14 is program 078, MENUTEST), the help bases of both programs (index
+# .NUM, texts .HLP; record 3 of MASKTEST's index is a picture).
+suite_records() {
+  {
+    for r in $(seq 14); do printf '1.00a01.05.1996'; done
+  } >"$1/VERSV"
+  {
+    for r in $(seq 13); do record 58 ''; done
+    record 12 MENUTEST
+    record 12 MENU
+    record 30 'MENUTEST EINFELDTRAEGER'
+    record 4 ''
+  } >"$1/PRONAME"
+  {
+    help_index 1 3 '' 10 6 60 5
+    help_index 4 5 '' 10 8 60 4
+    help_index 0 0 BALKEN.PLT 40 4 36 16
+  } >"$1/MASKTEST.NUM"
+  {
+    record 78 'Die Stuetzweite L des Einfeldtraegers in Metern,'
+    record 78 'gemessen von Auflager zu Auflager (0 bis 1000).'
+    record 78 'Vorschlag: der Wert der letzten Berechnung.'
+    record 78 'Die Streckenlast q in kN/m, gleichmaessig verteilt'
+    record 78 'ueber die ganze Stuetzweite.'
+  } >"$1/MASKTEST.HLP"
+  help_index 1 2 '' 10 6 60 4 >"$1/MENUTEST.NUM"
+  {
+    record 78 'MENUTEST verwaltet die Positionen des Projekts; die'
+    record 78 'Berechnung einer Position uebernimmt MASKTEST.'
+  } >"$1/MENUTEST.HLP"
+}
+# The example project: a position directory of two records with every entry free.
+project_records() {
+  for e in $(seq 40); do record 16 ''; printf 'xxxxx'; record 9 ''; done >"$1/D1/POSITN"
+  : >"$1/D1/PLANN"
+}
+
 rm -rf "$out"
 mkdir -p "$out"
 cp -r "$src/tree/." "$out/"
@@ -23,6 +71,10 @@ dos_texts "$out"
   stage=$(mktemp -d)
   cp -r "$src/archives/$archive/." "$stage/"
   dos_texts "$stage"
+  case "$archive" in
+    */SUITE.ZIP) suite_records "$stage" ;;
+    */PROJEKT.ZIP) project_records "$stage" ;;
+  esac
   mkdir -p "$(dirname "$out/$archive")"
   (cd "$stage" && find . -exec touch -d '1996-05-01 12:00:00' {} + && zip -q -X -r "$out/$archive" .)
   rm -rf "$stage"

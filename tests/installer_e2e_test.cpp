@@ -124,15 +124,23 @@ TEST_F(Installation, FullInstallationFromTheSampleMedium) {
 
   EXPECT_THAT(
       tree(c),
-      ElementsAre("DEST.INI", "KORVINE/ASTAT.TXT", "KORVINE/BASIS.DAT",
-                  "KORVINE/BASIS/BAUSTOFF.TAB", "KORVINE/BASIS/HOLZ.TAB", "KORVINE/CAD/CAD.EXE",
-                  "KORVINE/CAD/CAD.INI", "KORVINE/CAD/PLOT.CFG", "KORVINE/CAD/SYMBOLE/SYM1.SYM",
+      ElementsAre("DEST.INI", "KORVINE/ARBI", "KORVINE/ASTAT.TXT", "KORVINE/BALKEN.PLT",
+                  "KORVINE/BASIS.DAT", "KORVINE/BASIS/BAUSTOFF.TAB", "KORVINE/BASIS/HOLZ.TAB",
+                  "KORVINE/BCONF", "KORVINE/CAD/CAD.EXE", "KORVINE/CAD/CAD.INI",
+                  "KORVINE/CAD/PLOT.CFG", "KORVINE/CAD/SYMBOLE/SYM1.SYM", "KORVINE/CMDLAUNC.EXE",
                   "KORVINE/DLT/BEISP/BEISPA.POS", "KORVINE/DLT/BEISP/BEISPB.POS",
                   "KORVINE/DLT/DLT.CFG", "KORVINE/DLT/DLT.EXE", "KORVINE/DLT/DLT.HLP",
-                  "KORVINE/HOLZ/HOLZ.EXE", "KORVINE/NSTARTVW", "KORVINE/PKUNZIP.EXE",
-                  "KORVINE/RAHMEN/PROFILE.TAB", "KORVINE/RAHMEN/RAHMEN.EXE",
-                  "KORVINE/RAHMEN/RAHMEN.INI", "MEMTEST.TMP", "START.BAT"));
-  EXPECT_THAT(tree(e), ElementsAre("KORVINE/DATEN/BEISPIEL.DAT"));
+                  "KORVINE/GRAFMODE.EXE", "KORVINE/HOLZ/HOLZ.EXE", "KORVINE/KETTENDE.TXT",
+                  "KORVINE/MASKTEST.EXE", "KORVINE/MASKTEST.HLP", "KORVINE/MASKTEST.MSK",
+                  "KORVINE/MASKTEST.NUM", "KORVINE/MENUTEST.EXE", "KORVINE/MENUTEST.HLP",
+                  "KORVINE/MENUTEST.NUM", "KORVINE/NSTARTVW", "KORVINE/PELVO.EXE",
+                  "KORVINE/PKUNZIP.EXE", "KORVINE/PRONAME", "KORVINE/RAHMEN/PROFILE.TAB",
+                  "KORVINE/RAHMEN/RAHMEN.EXE", "KORVINE/RAHMEN/RAHMEN.INI", "KORVINE/STAPCOM",
+                  "KORVINE/START.BAT", "KORVINE/TEXTMODE.EXE", "KORVINE/VERSV", "MEMTEST.TMP",
+                  "START.BAT"));
+  // The example project of the suite's programs on the data drive.
+  EXPECT_THAT(tree(e), ElementsAre("KORVINE/1/$.NAM", "KORVINE/1/D1/PLANN", "KORVINE/1/D1/POSITN",
+                                   "KORVINE/1/D1/STEUERN", "KORVINE/DATEN/BEISPIEL.DAT"));
   // The work directory is gone although the batch file left C: in it.
   EXPECT_FALSE(fs::exists(c / "VORIDAN"));
   EXPECT_EQ(read_c("DEST.INI"), kDestIniC);
@@ -151,6 +159,7 @@ TEST_F(Installation, FullInstallationFromTheSampleMedium) {
           "COPY D:\\KORVINE\\DISK201\\BASIS.DAT C:\\KORVINE\\ > NUL",
           "COPY D:\\KORVINE\\DISK201\\PKUNZIP.EXE C:\\KORVINE\\ > NUL",
           "C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK201\\BASIS.ZIP \\KORVINE\\BASIS > NUL",
+          "C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK201\\SUITE.ZIP \\KORVINE > NUL",
           "COPY D:\\KORVINE\\DISK201\\START.BAT C:\\ > NUL",
           "COPY D:\\KORVINE\\DISK7\\A\\DLT.EXE C:\\KORVINE\\DLT\\ > NUL",
           "COPY D:\\KORVINE\\DISK7\\A\\DLT.HLP C:\\KORVINE\\DLT\\ > NUL",
@@ -158,6 +167,7 @@ TEST_F(Installation, FullInstallationFromTheSampleMedium) {
           "COPY D:\\KORVINE\\DISK7\\A\\DLT.CFG C:\\KORVINE\\DLT\\ > NUL",
           // The data copy's command line starts with a blank; the log shows the command.
           "COPY D:\\KORVINE\\DISK7\\B\\BEISPIEL.DAT E:\\KORVINE\\DATEN\\ > NUL",
+          "C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK7\\B\\PROJEKT.ZIP \\KORVINE\\1 > NUL",
           "C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK12\\RAHMEN.ZIP \\KORVINE\\RAHMEN > NUL",
           "COPY D:\\KORVINE\\DISK12\\EIN12.EXE C:\\KORVINE\\ > NUL", "EIN12.EXE",
           "ECHO RAHMEN=1> RAHMEN\\RAHMEN.INI",
@@ -208,6 +218,7 @@ TEST_F(Installation, TraceLevelTwoPrintsEveryProgressText) {
       " COPY D:\\KORVINE\\DISK201\\PKUNZIP.EXE C:\\KORVINE\\ > NUL \r\n"
       " CD/MD \\KORVINE\\BASIS \r\n"
       " C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK201\\BASIS.ZIP \\KORVINE\\BASIS > NUL \r\n"
+      " C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK201\\SUITE.ZIP \\KORVINE > NUL \r\n"
       " COPY D:\\KORVINE\\DISK201\\START.BAT C:\\ > NUL \r\n"
       " 5 auszuf" +
       u +
@@ -231,6 +242,8 @@ TEST_F(Installation, TraceLevelTwoPrintsEveryProgressText) {
       " Auf C wechseln \r\n"
       " CD/MD \\KORVINE\\DATEN \r\n"
       "  COPY D:\\KORVINE\\DISK7\\B\\BEISPIEL.DAT C:\\KORVINE\\DATEN\\ > NUL \r\n"
+      " CD/MD \\KORVINE\\1\\D1 \r\n"
+      " C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK7\\B\\PROJEKT.ZIP \\KORVINE\\1 > NUL \r\n"
       " Auf C wechseln \r\n"
       // Program 12 lists disk 201 too, but its check file is there now.
       " 1 suchen von D:\\KORVINE\\DISK12\\HD \r\n"
@@ -334,7 +347,7 @@ TEST_F(Installation, AllProgramsDependsOnTheFreeSpace) {
       {"enough space",
        "C=90000000",
        all + kInstall + kYes + kEnterWait + kLeave,
-       {"BASIS", "DATEN", "DLT", "HOLZ", "RAHMEN"}},
+       {"1", "BASIS", "DATEN", "DLT", "HOLZ", "RAHMEN"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -376,23 +376,31 @@ TEST_F(LauncherTest, WindowsDirectoryOption) {
               HasSubstr("Group1=C:\\WIN31\\korvine.grp"));
 }
 
-TEST_F(LauncherTest, DemoInstallsTheSampleTree) {
+TEST_F(LauncherTest, DemoInstallsTheSampleTreeAndRunsTheRoundTrip) {
   std::string demo = std::string(KORVINE_SOURCE_DIR) + "/samples/demo.sh";
   fs::path work = tmp_.path() / "demo";
   // Headless even where a display is there: the demo then needs no person.
   Outcome r = spawn(demo, {},
-                    {std::string("KORVINE_PC=") + KORVINE_PC, "KORVINE_DEMO_DIR=" + work.string(),
-                     "KORVINE_DEMO_HEADLESS=1"});
+                    {std::string("KORVINE_PC=") + KORVINE_PC_TEST,
+                     "KORVINE_DEMO_DIR=" + work.string(), "KORVINE_DEMO_HEADLESS=1"});
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_THAT(r.out, HasSubstr("== screen module-screen"));
   EXPECT_THAT(r.out, HasSubstr("INSTALLATION STARTEN"));
   EXPECT_THAT(r.out, HasSubstr("KORVINE/RAHMEN/RAHMEN.EXE"));
   EXPECT_THAT(r.out, HasSubstr("KORVINE/DATEN/BEISPIEL.DAT"));
-  EXPECT_THAT(r.out, HasSubstr("KORVINE=C"));
-  EXPECT_EQ(slurp(work / "c/DEST.INI"), "[Dest]\r\nKORVINE=C\r\r\n");
+  EXPECT_THAT(r.out, HasSubstr("c/DEST.INI: taken by TOVRIN"));
+  EXPECT_FALSE(fs::exists(work / "c/DEST.INI"));
+  EXPECT_TRUE(fs::exists(work / "c/WINDOWS/KORVINE.GRP"));
   EXPECT_EQ(slurp(work / "c/KORVINE/CAD/CAD.INI"), "[CAD]\r\nPLOTTER=1\r\n");
   EXPECT_THAT(slurp(work / "command.log"),
               HasSubstr("C:\\KORVINE\\PKUNZIP -o D:\\KORVINE\\DISK1\\CAD.ZIP"));
+  // The round trip: MASKTEST's screen, its result and page, the chain ended.
+  EXPECT_THAT(r.out, HasSubstr("== screen input"));
+  EXPECT_THAT(r.out, HasSubstr("STRECKENLAST Q [KN/M]"));
+  EXPECT_THAT(r.out, HasSubstr("MMAX=56.250"));
+  EXPECT_THAT(r.out, HasSubstr("FELDMOMENT  MAX M = Q * L * L / 8 =     56.250 KNM"));
+  EXPECT_EQ(slurp(work / "c/KORVINE/CHAIN.BAT"), std::string(30, ' ') + "\r\n" +
+                                                     std::string(30, ' ') + "\r\n");
 }
 
 }  // namespace

@@ -164,10 +164,12 @@ void masktest_compute(MaskContext& ctx) {
     float shown = 0;
     NUMEIN(ctx, kValueColumn, rows[f], 4, "F8.2", values[f], 0, exit, 1, shown, 0, 1000);
   }
+  ctx.choices.help_base_name = "MASKTEST  ";
   int32_t field = 0;
   for (int32_t steps = 0; steps < 100 && field < 2; ++steps) {
     int32_t exit = 0;
     float result = values[field];
+    ctx.request.help_number = {field + 1, 0};  // F1: help text 1 or 2 of MASKTEST's help base
     NUMEIN(ctx, kValueColumn, rows[field], 4, "F8.2", values[field], 0, exit, 2, result, 0,
            1000);
     if (exit == 3) hand_back(ctx, h);  // ESC: back to the menu, nothing computed

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "projshell/config_files.h"
 #include "projshell/file_io.h"
+#include "projshell/hand_over.h"
 #include "projshell/shell.h"
 #include "projshell/tests/menutest/menutest_mask.h"
 #include "runtime/cp437.h"
@@ -24,16 +25,17 @@ namespace {
 
 constexpr int kDataFile = 3;
 
-// The colour numbers of BCONF line 19 (comma-separated); entries that are missing stay 0.
+// The colour numbers of BCONF line 19, separated by commas or blanks (the mask library's
+// programs read the blank form); entries that are missing stay 0.
 void read_colours(screenui::ProgramContext& ctx) {
-  const std::string& line = ctx.common.shell.ConfigLines[19];
-  size_t at = 0;
-  for (size_t k = 1; k <= 19 && at <= line.size(); ++k) {
-    const size_t comma = line.find(',', at);
-    ctx.common.ColourTable[k] =
-        leading_number(line.substr(at, comma == std::string::npos ? comma : comma - at));
-    if (comma == std::string::npos) break;
-    at = comma + 1;
+  std::string line = ctx.common.shell.ConfigLines[19];
+  for (char& ch : line)
+    if (ch == ',') ch = ' ';
+  size_t at = line.find_first_not_of(' ');
+  for (size_t k = 1; k <= 19 && at != std::string::npos; ++k) {
+    const size_t end = line.find(' ', at);
+    ctx.common.ColourTable[k] = leading_number(line.substr(at, end == std::string::npos ? end : end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
   }
 }
 
@@ -58,6 +60,14 @@ void start_pointer(screenui::ProgramContext& ctx, const std::string& device) {
     m.mouse().move_to(p.PtrX, p.PtrY);
     devices::read_mouse_motion(m, dx, dy, button);
   }
+}
+
+// Return codes 6 and 7: the computation program MASKTEST computes the position the work list
+// names and hands back through CHAIN.BAT.
+[[noreturn]] void hand_over_to_computation(screenui::ProgramContext& ctx) {
+  show_loading(ctx);
+  write_chain_batch(ctx, "MASKTEST", kChainBatch);
+  end_program(ctx);
 }
 
 void call(screenui::ProgramContext& ctx, float& code, float& arg) {
@@ -133,15 +143,8 @@ int menutest_main(platform::shell::ProgramContext& program) {
         break;
       }
       case 6:
-      case 7: {
-        const std::string result = sc.ProjectDir + sc.shell.WorkList[15];
-        ctx.files.open(kDataFile, result, runtime::FileMode::Output);
-        ctx.files.print(kDataFile, {"MENUTEST ERGEBNIS"});
-        ctx.files.close(kDataFile);
-        sc.shell.HandOverValue = 12;
-        next = 22;
-        break;
-      }
+      case 7:
+        hand_over_to_computation(ctx);
       case 1:
         return 0;
       default:

@@ -7,8 +7,8 @@
 //   4  code 3, then the data line "MENUTEST DATEN <position name>" into file 3
 //   5  file 3 read to its end, then the call again with the arg it returned
 //   3  code 3
-//   6, 7  the result file (ARBI line 15 in the project directory), the hand-over value 12,
-//      code 22
+//   6, 7  CHAIN.BAT naming MASKTEST (its computation mode computes the position and hands
+//      back), then the end of the program
 //   1  the end of the program
 //   otherwise code 14
 //

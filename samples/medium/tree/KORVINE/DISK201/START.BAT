@@ -1,3 +1,4 @@
 @ECHO OFF
-REM Start of the suite: the project shell of the programs.
+REM Start of the suite: the start batch in \KORVINE runs its programs.
 CD \KORVINE
+START %1
