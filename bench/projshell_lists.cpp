@@ -1,9 +1,9 @@
 // The shell's scroll lists in a large project against a small one, side by side in one run:
-// paging through the position library list (SCROLL 991, 15 lines, half a window a page) of a
-// project of 1,000 positions against one of 30, per page; and opening the value take-over's
+// paging through the position library list (SCROLL 991, 15 lines, half a window a page, the
+// list opened untimed) of a project of 1,000 positions against one of 30, per page; and opening the value take-over's
 // position list (SCROLL 992) in a project of 1,000 positions with results against one of 10.
 // Both go through the scroll-list engine as the field engine calls it (lines drawn, the
-// window's pixels moved, the scroll bar).
+// window's pixels moved, the scroll bar); the two sides are measured in turns.
 // Usage: bench_projshell_lists WORK_FOLDER (made, removed).
 #include <algorithm>
 #include <chrono>
@@ -84,18 +84,21 @@ struct Project {
     projshell::scroll_list_command(ctx, lists, ctx.common.engine.TopLine, text);
   }
 
-  // From the top to the end of the library list by pages; the pages turned.
-  int page_through_library() {
+  // The library list opened at its top (not timed), then paged through to its end; the time
+  // of the paging and the pages turned.
+  double page_through_library(int& pages) {
     window(991, 15, 50, 20);
     ctx.common.engine.TopLine = 1;
     command("INITALL");
     const auto& r = ctx.common.request;
-    int pages = 0;
+    pages = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     while (ctx.common.engine.TopLine + r.ItemCount - 1 < r.EntryCount) {
       command("SCRDP");
       ++pages;
     }
-    return pages;
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
   }
 
   void open_takeover() {
@@ -105,16 +108,28 @@ struct Project {
   }
 };
 
-double median_ms(const std::function<void()>& f, int runs) {
-  std::vector<double> t;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    const auto t1 = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
+double median(std::vector<double> t) {
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];
+}
+
+// The medians of the two sides, measured in turns so that a change of the machine's load
+// falls on both.
+std::pair<double, double> side_by_side(const std::function<double()>& many,
+                                       const std::function<double()>& few, int runs) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    a.push_back(many());
+    b.push_back(few());
+  }
+  return {median(a), median(b)};
+}
+
+double timed_ms(const std::function<void()>& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
 void report(const char* name, const char* sizes, double many, double few, double goal) {
@@ -135,16 +150,18 @@ int main(int argc, char** argv) {
     fs::create_directories(work / d);
   Project lib_many(work / "lib1000", 1000), lib_few(work / "lib30", 30);
   Project take_many(work / "take1000", 1000), take_few(work / "take10", 10);
-  constexpr int kRuns = 9;
+  constexpr int kRuns = 21;
 
   int pages_many = 0, pages_few = 0;
-  const double all_many = median_ms([&] { pages_many = lib_many.page_through_library(); }, kRuns);
-  const double all_few = median_ms([&] { pages_few = lib_few.page_through_library(); }, kRuns);
+  const auto [page_many, page_few] = side_by_side(
+      [&] { return lib_many.page_through_library(pages_many) / pages_many; },
+      [&] { return lib_few.page_through_library(pages_few) / pages_few; }, kRuns);
   std::printf("library list: %d pages of 1,000 positions, %d of 30\n", pages_many, pages_few);
-  report("library list, per page", "1,000/30", all_many / pages_many, all_few / pages_few, 2);
-  report("take-over position list open", "1,000/10",
-         median_ms([&] { take_many.open_takeover(); }, kRuns),
-         median_ms([&] { take_few.open_takeover(); }, kRuns), 20);
+  report("library list, per page", "1,000/30", page_many, page_few, 2);
+  const auto [open_many, open_few] =
+      side_by_side([&] { return timed_ms([&] { take_many.open_takeover(); }); },
+                   [&] { return timed_ms([&] { take_few.open_takeover(); }); }, kRuns);
+  report("take-over position list open", "1,000/10", open_many, open_few, 20);
   std::printf("take-over list: %d entries of 1,000 positions (positions 1 to 200 count), %d of "
               "10\n",
               take_many.ctx.common.request.EntryCount, take_few.ctx.common.request.EntryCount);

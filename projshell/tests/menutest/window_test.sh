@@ -21,17 +21,14 @@ source "$X_SESSION_LIB"
 pid=$!
 x_window $pid
 step type '1'
-sleep 1
 step type --delay 50 'NEU'
 step key Return
 step key Return
 step key Return
 step key Return
-sleep 1
 # STUECK and WERT as they stand.
 step key Return
 step key Return
-sleep 1
 # POSITION: the list of 1,001 entries at column 40 from row 12, ten lines; the scroll bar at
 # column 58 (pixels 456-471), its knob at the top of the track (row 13), the track ending on
 # row 20. The knob is held, moved down in steps and let go at the track's bottom.
@@ -40,19 +37,16 @@ xdotool mousedown 1
 sleep 0.6
 for y in 190 205 220 235 250 265 280; do
   xdotool mousemove --window "$win" $(to_window 462 $y)
-  sleep 0.2
+  sleep 0.1
 done
-sleep 0.4
+sleep 0.3
 step mouseup 1
-sleep 0.5
 # Position 1,000 on row 20.
 step mousemove --window "$win" $(to_window 360 273)
 click
-sleep 1
 # The text window: PgDn, the continue key; then ESC at the main menu ends the program.
 step key Next
 step key Return
-sleep 1
 step key Escape
 x_end $pid
 INSIDE
