@@ -7,34 +7,8 @@ set -u
 prog=${1:?usage: window_test.sh korvine-pc-test}
 source "$(dirname "$0")/../../../tests/support/x_session.sh"
 x_session_start
-crlf() { printf '%s\r\n' "$@"; }
-{
-  for i in $(seq 1 34); do
-    case $i in
-      3) crlf "0 349 639 0" ;;
-      19) crlf "15 1 11 14 1 15 0 7 8 15 0 0 3 15 14 3 0 7 4" ;;
-      20) crlf "   0" ;;
-      32) crlf " 320  175" ;;
-      *) crlf "$i 0 0 0 0 0 0 0 0 0 0" ;;
-    esac
-  done
-} >"$work/c/BCONF"
-{
-  for i in $(seq 1 43); do
-    case $i in
-      31 | 32 | 33) crlf "  0.000" ;;
-      34) crlf "POS-12" ;;
-      35) crlf "TEXT12" ;;
-      36) crlf "PROJEKT MASKTEST" ;;
-      37) crlf "DECKE" ;;
-      38 | 39) crlf " " ;;
-      *) crlf "0" ;;
-    esac
-  done
-} >"$work/c/STAPCOM"
-crlf 1 0 0 0 0 >"$work/c/STEUERN"
-printf '0.90 01.01.19901.00a01.05.1996' >"$work/c/VERSV"
-crlf "KORVINE-PC PROGRAM MASKTEST" >"$work/c/MASKTEST.EXE"
+source "$(dirname "$0")/window_files.sh"
+masktest_files "$work/c"
 
 cat >"$work/inside.sh" <<'INSIDE'
 set -u
