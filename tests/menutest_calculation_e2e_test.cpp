@@ -1,7 +1,8 @@
 // The calculation path of the suite run headless from MENUTEST.BAT: a new position, a
 // calculation of two marked positions handed through CHAIN.BAT to the batch calculation's
 // stand-in STAPEL, which writes the results, prints them and hands back to MENUTEST.BAT; the
-// menu then ends the chain.
+// result output of the new position handed to the output program's stand-in AUSG, which
+// prints it and hands back; the menu then ends the chain.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +17,7 @@ using testsupport::slurp;
 
 std::string padded30(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
 
-TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
+TEST(MenutestCalculationRun, NewPositionCalculatedAndOutputThroughChainBatch) {
   testsupport::TempDir tmp;
   const std::filesystem::path c = tmp.mkdir("c");
   projshell::testing::FixtureProject project;
@@ -24,6 +25,7 @@ TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
   projshell::testing::build_fixture_project(c, project);
   tmp.write("c/KORVINE/MENUTEST.EXE", "KORVINE-PC PROGRAM MENUTEST\r\n");
   tmp.write("c/KORVINE/STAPEL.EXE", "KORVINE-PC PROGRAM STAPEL\r\n");
+  tmp.write("c/KORVINE/AUSG.EXE", "KORVINE-PC PROGRAM AUSG\r\n");
   // The suite's batch files: the menu program, then whatever CHAIN.BAT names; START ends.
   tmp.write("c/KORVINE/MENUTEST.BAT", "@ECHO OFF\r\nMENUTEST KEINE\r\nCHAIN\r\n");
   tmp.write("c/KORVINE/START.BAT", "@ECHO OFF\r\nECHO ENDE DER KETTE\r\n");
@@ -49,6 +51,15 @@ TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
             "key Enter\n"
             "expect \"H A U P T M E N U E\"\n"
             "snap back\n"
+            // The result output of the position calculated (proposed), on the printer.
+            "type 6\n"
+            "expect \"AUSGABE DER ERGEBNISSE\"\n"
+            "key Enter\nkey Enter\n"
+            "expect \"auf Drucker\"\n"
+            "type 3\ntype N\nkey Enter\n"
+            "snap results\n"
+            "key Enter\n"
+            "expect \"H A U P T M E N U E\"\n"
             "key Esc\n");
   const std::filesystem::path snaps = tmp.mkdir("snaps"), printer = tmp.path() / "printer";
   const testsupport::Outcome out = testsupport::run_program(
@@ -72,9 +83,12 @@ TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
   ASSERT_EQ(stap.size(), 60u * 36u);
   EXPECT_EQ(stap.substr(0, 36), "WAND 1          F.078   1           ");
   EXPECT_EQ(stap.substr(36, 36), "DECKE 2         F.082   2           ");
+  // The work list of the result output, the last hand-over: the result file of position 1 in
+  // the project directory, and the start batch to come back to.
   const std::string arbi = slurp(c / "KORVINE/ARBI");
   EXPECT_NE(arbi.find("\r\nWAND 1          \r\nDAT0001.001\r\n"), std::string::npos) << arbi;
-  EXPECT_NE(arbi.find("\r\nMENUTEST.BAT" + std::string(18, ' ') + "\r\n"), std::string::npos)
+  EXPECT_NE(arbi.find("\r\nDAT0001.003\r\n"), std::string::npos) << arbi;
+  EXPECT_NE(arbi.find("\r\nC:\\KORVINE\\1\\D1\\\r\nMENUTEST.BAT\r\n"), std::string::npos)
       << arbi;
 
   // STAPEL: the results, the positions marked calculated, the printed lines.
@@ -83,7 +97,12 @@ TEST(MenutestCalculationRun, NewPositionCalculatedThroughChainBatchAndPrinted) {
   EXPECT_EQ(slurp(d / "DAT0002.003"), "STAPEL ERGEBNIS DECKE 2\r\n");
   const std::string plann = slurp(d / "PLANN");
   EXPECT_EQ(plann.substr(2, 1), "1") << "position 1 calculated";
-  EXPECT_EQ(slurp(printer), "ERGEBNIS POSITION WAND 1\r\nERGEBNIS POSITION DECKE 2\r\n");
+  // STAPEL's lines, then AUSG's page of the result output.
+  EXPECT_EQ(slurp(printer),
+            "ERGEBNIS POSITION WAND 1\r\nERGEBNIS POSITION DECKE 2\r\n"
+            "AUSGABE WAND 1\r\nSTAPEL ERGEBNIS WAND 1\r\n");
+
+  EXPECT_NE(slurp(snaps / "results.txt").find("OHNE EINGABEDATEN   3"), std::string::npos);
 
   // The menu came back through CHAIN.BAT and ESC ended the chain at the start batch.
   EXPECT_NE(slurp(snaps / "back.txt").find("BERECHNUNG                4"), std::string::npos);

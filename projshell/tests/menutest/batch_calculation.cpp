@@ -49,29 +49,39 @@ std::string data_stem(int16_t number) {
   return "DAT" + digits;
 }
 
+// The work list and the environment lines of the hand-over; the start batch to hand back to.
+// false (after the message) when they cannot be read.
+bool read_hand_over(screenui::ProgramContext& ctx, std::string& menu) {
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::ShellState& s = sc.shell;
+  sc.FileNumber = 2;
+  load_work_list(ctx);
+  sc.ProjectDir = s.WorkList[18];
+  rtrim_text(sc.ProjectDir);
+  read_environment_lines(ctx);
+  if (chain_program_name(s.WorkList[19], menu)) return true;
+  ctx.console.print("ARBI Zeile 19 nennt kein Programm\r\n");
+  return false;
+}
+
+bool printer_output(const screenui::ProgramContext& ctx) {
+  return leading_number(ctx.common.shell.EnvironmentLines[4]) == 0;
+}
+
 }  // namespace
 
 int batch_calculation_main(platform::shell::ProgramContext& program) {
   screenui::ProgramContext ctx(program.machine);
   screenui::SharedCommon& sc = ctx.common;
-  screenui::ShellState& s = sc.shell;
-  sc.FileNumber = 2;
   std::vector<ListEntry> list;
   std::string menu;
   try {
-    load_work_list(ctx);
-    sc.ProjectDir = s.WorkList[18];
-    rtrim_text(sc.ProjectDir);
+    if (!read_hand_over(ctx, menu)) return 1;
     list = read_calculation_list(ctx);
-    read_environment_lines(ctx);
   } catch (const runtime::RuntimeError& error) {
     return runtime::end_with_error(program.machine, error);
   }
-  if (!chain_program_name(s.WorkList[19], menu)) {
-    ctx.console.print("STAPEL: ARBI Zeile 19 nennt kein Programm\r\n");
-    return 1;
-  }
-  const bool printer = leading_number(s.EnvironmentLines[4]) == 0;
+  const bool printer = printer_output(ctx);
   if (printer) ctx.files.open(kPrinter, "PRN", runtime::FileMode::Output);
   for (const ListEntry& e : list) {
     std::string name = e.name;
@@ -91,8 +101,35 @@ int batch_calculation_main(platform::shell::ProgramContext& program) {
   return 0;
 }
 
+int output_main(platform::shell::ProgramContext& program) {
+  screenui::ProgramContext ctx(program.machine);
+  screenui::SharedCommon& sc = ctx.common;
+  screenui::ShellState& s = sc.shell;
+  std::string menu;
+  std::vector<std::string> result;
+  try {
+    if (!read_hand_over(ctx, menu)) return 1;
+    std::string file = s.WorkList[15];
+    rtrim_text(file);
+    result = read_text_lines(ctx, kResultFile, sc.ProjectDir + file, -1);
+  } catch (const runtime::RuntimeError& error) {
+    return runtime::end_with_error(program.machine, error);
+  }
+  if (printer_output(ctx)) {
+    std::string name = s.WorkList[9];
+    rtrim_text(name);
+    ctx.files.open(kPrinter, "PRN", runtime::FileMode::Output);
+    ctx.files.print(kPrinter, {"AUSGABE " + name});
+    for (const std::string& line : result) ctx.files.print(kPrinter, {line});
+    ctx.files.close(kPrinter);
+  }
+  write_chain_batch(ctx, menu, kChainBatch);
+  return 0;
+}
+
 void register_batch_calculation(platform::shell::ProgramRegistry& registry) {
   registry.add("STAPEL", batch_calculation_main);
+  registry.add("AUSG", output_main);
 }
 
 }  // namespace projshell::testing

@@ -8,6 +8,12 @@
 // through CHAIN.BAT to the start batch (line 1 the name ARBI line 19 gives, line 2 CHAIN.BAT).
 // A work list or a calculation list it cannot read ends it with a message and exit code 1,
 // nothing written.
+//
+// AUSG: the stand-in of the output program that the result output hands over to. It reads
+// ARBI (line 9 the position name, 15 its result file, 18 the project directory, 19 the start
+// batch) and the STAPCOM lines; when line 4 says printer (0) it prints "AUSGABE <name>" and
+// the lines of the result file; then it hands back to the start batch as STAPEL does. A
+// missing result file ends it with the run-time message, nothing printed.
 #pragma once
 
 #include "platform/shell/program.h"
@@ -16,7 +22,9 @@ namespace projshell::testing {
 
 int batch_calculation_main(platform::shell::ProgramContext& program);
 
-// Registers STAPEL in a machine's program registry.
+int output_main(platform::shell::ProgramContext& program);
+
+// Registers STAPEL and AUSG in a machine's program registry.
 void register_batch_calculation(platform::shell::ProgramRegistry& registry);
 
 }  // namespace projshell::testing
