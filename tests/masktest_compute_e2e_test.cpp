@@ -58,6 +58,7 @@ std::string work_list() {
   std::string t;
   for (int i = 1; i <= 20; ++i) {
     std::string line = "ARBI LINE " + std::to_string(i);
+    if (i == 4) line = "   1";
     if (i == 6) line = "PROJEKT EINS";
     if (i == 9) line = "TRAEGER 1";
     if (i == 10) line = "DAT0001.001";
@@ -100,6 +101,11 @@ class MasktestCompute : public ::testing::Test {
                                             L("0    "));
     tmp.write("c/KORVINE/1/D1/LPOSN", L("   1") + L("TRAEGER 1") + L("") + L("") + L("F.078"));
     tmp.write("c/KORVINE/1/D1/DAT0001.001", L("MENUTEST DATEN TRAEGER 1"));
+    tmp.write("c/KORVINE/1/D1/PLANN", plan_record());
+  }
+  // Plan record 1 of a position not calculated (status character 3 "0").
+  static std::string plan_record() {
+    return "10000000000000000000" + std::string(380, ' ');
   }
   testsupport::Outcome run(const std::string& keys) {
     tmp.write("keys", keys);
@@ -137,6 +143,9 @@ TEST_F(MasktestCompute, TheMomentOfTheTypedBeamIsWrittenPrintedAndHandedBack) {
   EXPECT_EQ(project("DAT0001.003"),
             L("POSITION=TRAEGER 1") + L("L=6.000") + L("Q=12.500") + L("MMAX=56.250"));
   EXPECT_EQ(project("DAT0001.001"), L("MENUTEST DATEN TRAEGER 1") + L("L=6.000") + L("Q=12.500"));
+  std::string calculated = plan_record();
+  calculated[2] = '1';
+  EXPECT_EQ(project("PLANN"), calculated);
   const std::string printed = slurp(tmp.path() / "printer");
   EXPECT_NE(printed.find("VERSION: 1.00a"), std::string::npos) << printed;
   EXPECT_NE(printed.find("PROJEKT: PROJEKT EINS"), std::string::npos) << printed;
@@ -171,6 +180,7 @@ TEST_F(MasktestCompute, AMissingMaskFileEndsTheChainAndLeavesTheProject) {
       << shown;
   EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), L(std::string(30, ' ')) + L(std::string(30, ' ')));
   EXPECT_EQ(project("DAT0001.001"), before);
+  EXPECT_EQ(project("PLANN"), plan_record());
   EXPECT_FALSE(std::filesystem::exists(c / "KORVINE/1/D1/DAT0001.003"));
   EXPECT_EQ(slurp(tmp.path() / "printer"), "");
 }
@@ -181,6 +191,7 @@ TEST_F(MasktestCompute, EscapeHandsBackWithoutAResult) {
   ASSERT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_FALSE(std::filesystem::exists(c / "KORVINE/1/D1/DAT0001.003"));
   EXPECT_EQ(project("DAT0001.001"), L("MENUTEST DATEN TRAEGER 1"));
+  EXPECT_EQ(project("PLANN"), plan_record());
   EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), L(padded30("MENUTEST")) + L(padded30("CHAIN.BAT")));
 }
 

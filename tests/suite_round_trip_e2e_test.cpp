@@ -1,8 +1,9 @@
 // The suite's round trip run headless in korvine-pc-test from one key script (samples/install.keys
 // followed by samples/suite.keys): the installation from the sample medium under Windows 3.1,
 // then the installed START.BAT: the menu program MENUTEST, a new position, its calculation
-// handed through CHAIN.BAT to MASKTEST, which computes the beam and hands back, the position in
-// the library list, and leaving the menu, which ends the chain. Then a fault in the middle of
+// handed through CHAIN.BAT to MASKTEST, which computes the beam and hands back, the result
+// output through the output program AUSG on the printer, the position in the library list, and
+// leaving the menu, which ends the chain. Then a fault in the middle of
 // the chain: without MASKTEST's mask file the chain ends at MASKTEST and the project keeps
 // what the menu program wrote.
 #include <gtest/gtest.h>
@@ -104,7 +105,8 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   const std::string log = slurp(tmp.path() / "log");
   EXPECT_NE(in_order(log, {"CDINSTALL", "IF EXIST C:\\WINDOWS\\PROGMAN.INI D:\\TOVRIN", "CALL C:\\START.BAT", "START", "MENUTEST",
                            "CMDLAUNC", "CHAIN.BAT", "MASKTEST", "PELVO BALKEN.PLT 09",
-                           "CHAIN.BAT", "MENUTEST", "CHAIN.BAT", "START",
+                           "CHAIN.BAT", "MENUTEST", "CHAIN.BAT", "AUSG", "CHAIN.BAT",
+                           "MENUTEST.BAT", "MENUTEST", "CHAIN.BAT", "START",
                            "COPY KETTENDE.TXT CHAIN.BAT >NUL", "TEXTMODE"}),
             std::string::npos)
       << log;
@@ -114,12 +116,12 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   EXPECT_EQ(project("POSITN").size(), 1200u);
   const std::string plan = project("PLANN");
   ASSERT_EQ(plan.size(), 400u);
-  EXPECT_EQ(plan.substr(0, 20), "10000000000000000000");
+  EXPECT_EQ(plan.substr(0, 20), "10100000000000000000") << "calculated";
   EXPECT_EQ(plan.substr(345, 21), padded("TRAEGER 1", 16) + "F.078");
   EXPECT_NE(project("STAPCOM").find(L(padded("TRAEGER 1", 16))), std::string::npos);
   const std::string arbi = slurp(c / "KORVINE/ARBI");
   EXPECT_NE(arbi.find(L(padded("TRAEGER 1", 16)) + L("DAT0001.001")), std::string::npos) << arbi;
-  EXPECT_NE(arbi.find(L("E:\\KORVINE\\1\\D1\\") + L(padded("MENUTEST.BAT", 30))),
+  EXPECT_NE(arbi.find(L("E:\\KORVINE\\1\\D1\\") + "MENUTEST.BAT"),
             std::string::npos)
       << arbi;
   // 12.5 kN/m over 6 m.
@@ -137,6 +139,10 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   EXPECT_NE(printed.find("POS:       TRAEGER 1"), std::string::npos) << printed;
   EXPECT_NE(printed.find("FELDMOMENT  MAX M = Q * L * L / 8 =     56.250 KNM"),
             std::string::npos);
+  // Then the result output of the calculated position.
+  EXPECT_NE(printed.find(L("AUSGABE TRAEGER 1") + L("POSITION=TRAEGER 1")), std::string::npos)
+      << printed;
+  EXPECT_NE(shown("results").find("AUSGABE DER ERGEBNISSE"), std::string::npos);
 
   // The screens: MASKTEST's mask, the menu again, the position in the library list.
   EXPECT_NE(shown("input").find("STRECKENLAST Q [KN/M]"), std::string::npos) << shown("input");

@@ -26,12 +26,13 @@ constexpr int32_t kValueColumn = 40, kSpanRow = 8, kLoadRow = 10;
 constexpr int32_t kOutputModeEntry = 8;  // STAPCOM line 4: 0 printer, 1 screen, 2 compute only
 
 struct HandOver {
-  std::string position;  // line 9
-  std::string input;     // line 10
-  std::string result;    // line 15
+  int32_t plan_record = 0;   // line 4
   std::string project_line;  // line 6, the project's first line
-  std::string project;   // line 18
-  std::string menu;      // line 19 without its extension
+  std::string position;      // line 9
+  std::string input;         // line 10
+  std::string result;        // line 15
+  std::string project;       // line 18
+  std::string menu;          // line 19 without its extension
 };
 
 std::string trim(const std::string& s) {
@@ -59,6 +60,11 @@ HandOver read_work_list(MaskContext& ctx) {
     throw RunStop("ARBI: " + std::to_string(lines.size()) + " Zeilen, erwartet " +
                   std::to_string(kWorkListLines));
   HandOver h;
+  try {
+    runtime::read_list(lines[3], {&h.plan_record});
+  } catch (const runtime::FormatError&) {
+    h.plan_record = 0;
+  }
   h.project_line = lines[5];
   h.position = trim(lines[8]);
   h.input = trim(lines[9]);
@@ -68,7 +74,7 @@ HandOver read_work_list(MaskContext& ctx) {
   const size_t dot = menu.find('.');
   if (dot != std::string::npos) menu.resize(dot);
   h.menu = runtime::ucase(menu);
-  if (h.input.empty() || h.result.empty() || h.project.empty())
+  if (h.plan_record < 1 || h.input.empty() || h.result.empty() || h.project.empty())
     throw RunStop("ARBI: keine Position zur Berechnung");
   if (h.project.back() != '\\') h.project += '\\';
   return h;
@@ -131,6 +137,31 @@ void print_result_page(MaskContext& ctx, const HandOver& h, float span, float lo
   print(ctx, " FELDMOMENT  MAX M = Q * L * L / 8 = " + runtime::write_fixed(moment, 10, 3) +
                  " KNM");
   control(ctx, 2, 0);
+}
+
+// The position's plan record (400 bytes in PLANN of the project) gets the status character 3
+// "1", calculated, as the shell's result output asks for; 0 or the DOS error code.
+int32_t mark_calculated(MaskContext& ctx, const HandOver& h) {
+  constexpr int32_t kPlanRecordLength = 400;
+  platform::dos::Dos& dos = ctx.machine.dos();
+  const auto file = dos.open(h.project + "PLANN", platform::dos::OpenMode::ReadWrite);
+  if (!file.ok()) return file.error;
+  const int32_t at = (h.plan_record - 1) * kPlanRecordLength + 2;
+  auto change = [&]() -> int32_t {
+    char status = 0;
+    if (auto m = dos.seek(file.value, at, platform::dos::SeekFrom::Start); !m.ok()) return m.error;
+    const auto r = dos.read(file.value, &status, 1);
+    if (!r.ok()) return r.error;
+    // A record that is not there is no position of this project.
+    if (r.value != 1) return platform::dos::kInvalidFormat;
+    status = '1';
+    if (auto m = dos.seek(file.value, at, platform::dos::SeekFrom::Start); !m.ok()) return m.error;
+    const auto w = dos.write(file.value, &status, 1);
+    return w.ok() ? 0 : w.error;
+  };
+  const int32_t error = change();
+  dos.close(file.value);
+  return error;
 }
 
 void hand_back(MaskContext& ctx, const HandOver& h) {
@@ -196,6 +227,7 @@ void masktest_compute(MaskContext& ctx) {
     error = replace_file_lines(ctx, h.project + h.result,
                                {"POSITION=" + h.position, "L=" + number(span),
                                 "Q=" + number(load), "MMAX=" + number(moment)});
+  if (error == 0) error = mark_calculated(ctx, h);
   if (error != 0) {
     show_message_window(ctx, " Schreibfehler in " + h.project + " - ERROR= " +
                                  runtime::write_integer(error, 5) + " ");
