@@ -111,4 +111,30 @@ TEST(MenutestCalculationRun, NewPositionCalculatedAndOutputThroughChainBatch) {
   EXPECT_NE(out.out.find("ENDE DER KETTE"), std::string::npos) << out.out;
 }
 
+// A hand-over without its calculation list: STAPEL names the file and ends, CHAIN.BAT and the
+// project stay as they were.
+TEST(MenutestCalculationRun, BatchCalculationWithoutItsListWritesNothing) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path c = tmp.mkdir("c");
+  projshell::testing::build_fixture_project(c, {});
+  tmp.write("c/KORVINE/STAPEL.EXE", "KORVINE-PC PROGRAM STAPEL\r\n");
+  tmp.write("c/KORVINE/CHAIN.BAT", "before\r\n");
+  std::string arbi;
+  for (int i = 1; i <= 20; ++i)
+    arbi += (i == 18 ? "C:\\KORVINE\\1\\D1\\" : i == 19 ? "MENUTEST.BAT" : "") + std::string("\r\n");
+  tmp.write("c/KORVINE/ARBI", arbi);
+  const std::string plann = slurp(c / "KORVINE/1/D1/PLANN");
+  const std::filesystem::path snaps = tmp.mkdir("snaps");
+  const testsupport::Outcome out = testsupport::run_program(
+      KORVINE_PC_TEST,
+      {"--mouse", "none", "--drive", "C=" + c.string(), "--cd", "C", "--dir", "C=\\KORVINE",
+       "--snap-dir", snaps.string(), "STAPEL"});
+  EXPECT_NE(out.code, 0) << out.out << out.err;
+  const std::string screen = slurp(snaps / "final.txt");
+  EXPECT_NE(screen.find("STAP:"), std::string::npos) << screen;
+  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), "before\r\n");
+  EXPECT_EQ(slurp(c / "KORVINE/1/D1/PLANN"), plann);
+  EXPECT_FALSE(std::filesystem::exists(c / "KORVINE/STAP"));
+}
+
 }  // namespace

@@ -28,6 +28,7 @@ struct ListEntry {
 // The positions of STAP up to the first free record ("xxxx" as its number).
 std::vector<ListEntry> read_calculation_list(screenui::ProgramContext& ctx) {
   std::vector<ListEntry> list;
+  if (!file_found(ctx, "STAP")) throw FileError(53, "STAP");
   ctx.files.open(kListFile, "STAP", runtime::FileMode::Random, kListRecordLength);
   for (int i = 1; i <= kListRecords; ++i) {
     const std::string record = ctx.files.get(kListFile, i);
@@ -49,6 +50,13 @@ std::string data_stem(int16_t number) {
   return "DAT" + digits;
 }
 
+// A file the stand-in cannot read: its name, then the run-time message.
+int file_failure(platform::Machine& machine, const runtime::RuntimeError& error) {
+  if (const auto* file = dynamic_cast<const FileError*>(&error))
+    machine.console_write(file->path() + ":");
+  return runtime::end_with_error(machine, error);
+}
+
 // The work list and the environment lines of the hand-over; the start batch to hand back to.
 // false (after the message) when they cannot be read.
 bool read_hand_over(screenui::ProgramContext& ctx, std::string& menu) {
@@ -60,7 +68,7 @@ bool read_hand_over(screenui::ProgramContext& ctx, std::string& menu) {
   rtrim_text(sc.ProjectDir);
   read_environment_lines(ctx);
   if (chain_program_name(s.WorkList[19], menu)) return true;
-  ctx.console.print("ARBI Zeile 19 nennt kein Programm\r\n");
+  ctx.machine.console_write("ARBI Zeile 19 nennt kein Programm\r\n");
   return false;
 }
 
@@ -79,7 +87,7 @@ int batch_calculation_main(platform::shell::ProgramContext& program) {
     if (!read_hand_over(ctx, menu)) return 1;
     list = read_calculation_list(ctx);
   } catch (const runtime::RuntimeError& error) {
-    return runtime::end_with_error(program.machine, error);
+    return file_failure(program.machine, error);
   }
   const bool printer = printer_output(ctx);
   if (printer) ctx.files.open(kPrinter, "PRN", runtime::FileMode::Output);
@@ -113,7 +121,7 @@ int output_main(platform::shell::ProgramContext& program) {
     rtrim_text(file);
     result = read_text_lines(ctx, kResultFile, sc.ProjectDir + file, -1);
   } catch (const runtime::RuntimeError& error) {
-    return runtime::end_with_error(program.machine, error);
+    return file_failure(program.machine, error);
   }
   if (printer_output(ctx)) {
     std::string name = s.WorkList[9];
