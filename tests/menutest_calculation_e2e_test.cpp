@@ -111,6 +111,56 @@ TEST(MenutestCalculationRun, NewPositionCalculatedAndOutputThroughChainBatch) {
   EXPECT_NE(out.out.find("ENDE DER KETTE"), std::string::npos) << out.out;
 }
 
+// As a person runs it: the launcher's default mouse; the positions marked by clicks on their
+// lines of the library list.
+TEST(MenutestCalculationRun, PositionsMarkedWithTheMouse) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path c = tmp.mkdir("c");
+  projshell::testing::FixtureProject project;
+  project.positions = {{1, "WAND 1", "F.078", false}, {2, "DECKE 2", "F.082", false},
+                       {3, "DACH 3", "F.078", false}};
+  projshell::testing::build_fixture_project(c, project);
+  tmp.write("c/KORVINE/MENUTEST.EXE", "KORVINE-PC PROGRAM MENUTEST\r\n");
+  tmp.write("keys",
+            "expect \"H A U P T M E N U E\"\n"
+            "type 4\n"
+            "expect \"Liste der zu berechnenden Positionen\"\n"
+            "type *\nkey Enter\n"
+            "expect \"Positions-Auswahl\"\n"
+            // The lines of WAND 1 and DACH 3 (rows 9 and 11 from column 58).
+            "click left 500 119\n"
+            "click left 500 147\n"
+            "snap marked\n"
+            "key Esc\n"
+            // The pointer still rests on " MIT  EINGABEDATEN   4 ": that answer is taken, the
+            // page numbering and the first page follow.
+            "expect \"Seitenz\"\n"
+            "snap output\n"
+            "key Enter\nkey Enter\nkey Enter\n");
+  const std::filesystem::path snaps = tmp.mkdir("snaps");
+  const testsupport::Outcome out = testsupport::run_program(
+      KORVINE_PC_TEST, {"--drive", "C=" + c.string(), "--cd", "C", "--dir", "C=\\KORVINE",
+                        "--keys", (tmp.path() / "keys").string(), "--snap-dir", snaps.string(),
+                        "MENUTEST"});
+  if (const char* keep = std::getenv("KORVINE_SNAP_DIR"))
+    std::filesystem::copy(snaps, keep,
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+  const std::string stap = slurp(c / "KORVINE/STAP");
+  ASSERT_EQ(stap.size(), 60u * 36u);
+  EXPECT_EQ(stap.substr(0, 25), "WAND 1          F.078   1");
+  EXPECT_EQ(stap.substr(36, 25), "DACH 3          F.078   3");
+  EXPECT_EQ(stap.substr(72, 4), "xxxx");
+  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT").substr(0, 6), "STAPEL");
+  EXPECT_NE(slurp(snaps / "output.txt").find("Seitenz"), std::string::npos);
+  // A printer answer: output mode 0 in line 4 of the environment lines.
+  const std::string env = slurp(c / "KORVINE/STAPCOM");
+  size_t at = 0;
+  for (int line = 1; line < 4 && at != std::string::npos; ++line) at = env.find("\r\n", at) + 2;
+  EXPECT_EQ(env.substr(at, 16), "0" + std::string(13, ' ') + "\r\n") << env;
+}
+
 // A hand-over without its calculation list: STAPEL names the file and ends, CHAIN.BAT and the
 // project stay as they were.
 TEST(MenutestCalculationRun, BatchCalculationWithoutItsListWritesNothing) {
