@@ -345,6 +345,18 @@ TEST_F(ModificationTest, SaveAsNewTakesAFreeEntryAndATakenNameEndsAtOnce) {
   EXPECT_EQ(project_file("POSITN"), positn);
 }
 
+TEST_F(ModificationTest, PatternChoosesFromTheOwnPositions) {
+  // "*" opens the library list of the program's own positions (WAND 1, DACH 5, KELLER 27).
+  auto code = run(14, typed("3") + typed("*") + Keys{kEnter} + Keys{kDown, kDown, kEnter});
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 5);
+  EXPECT_EQ(last_arg, 1);
+  EXPECT_TRUE(shown("Positions-Auswahl"));
+  EXPECT_FALSE(shown("DECKE 2"));
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+  ctx.files.close(3);
+}
+
 TEST_F(ModificationTest, AnotherProgramsPositionIsNotFound) {
   ctx.common.shell.LastPositionLines[2] = "DECKE 2";
   EXPECT_FALSE(run(14, typed("3") + Keys{kEnter, kEsc, kEsc}).has_value());
