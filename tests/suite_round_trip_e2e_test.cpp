@@ -146,6 +146,9 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
 
   // The screens: MASKTEST's mask, the menu again, the position in the library list.
   EXPECT_NE(shown("input").find("STRECKENLAST Q [KN/M]"), std::string::npos) << shown("input");
+  EXPECT_NE(shown("help").find("Die Stuetzweite L des Einfeldtraegers in Metern,"),
+            std::string::npos)
+      << shown("help");
   EXPECT_NE(shown("back").find("H A U P T M E N U E"), std::string::npos);
   EXPECT_NE(shown("library").find("TRAEGER 1"), std::string::npos) << shown("library");
 
