@@ -66,14 +66,14 @@ void draw_text_key(screenui::ProgramContext& ctx, const int16_t& hotkey, const i
   const int16_t x2 = int16_t(x1 + 8 * int16_t(text.size()) - 1), y2 = int16_t(y1 + 13);
   screenui::PointerGuard guard(ctx, x1, y1, x2, y2);
   const auto& g = ctx.gfx();
-  const int16_t opaque = 1, solid = 0, xor_on = 1;
+  const int16_t opaque = 1, solid = 1, xor_on = 1;
   devices::set_colors(g, colour(ctx, 7), colour(ctx, 8));
-  devices::draw_text_bios8_at(g, int16_t(y1 + 1), x1, text, opaque);
+  devices::draw_text_bios8(g, int16_t(y1 + 1), x1, text, opaque);
   if (hotkey != 0) {
     const int p = hotkey / 100, n = hotkey - 100 * p;
     if (p >= 1 && size_t(p) <= text.size() && n > 0) {
       devices::set_colors(g, colour(ctx, 19), colour(ctx, 8));
-      devices::draw_text_bios8_at(g, int16_t(y1 + 1), int16_t(x1 + 8 * (p - 1)),
+      devices::draw_text_bios8(g, int16_t(y1 + 1), int16_t(x1 + 8 * (p - 1)),
                                   text.substr(size_t(p - 1), size_t(n)), opaque);
     }
   }
