@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "projshell/shell.h"
 #include "projshell/tests/shell_fixture.h"
 #include "runtime/help_records.h"
 
@@ -135,6 +136,95 @@ TEST_F(HelpViewerTest, LongEntriesAreCutAndLowWindowsFixTheBottomWindow) {
   EXPECT_EQ(col, 2);
   EXPECT_EQ(width, 78);
   EXPECT_EQ(row, 21);  // three lines ending on row 23
+}
+
+TEST_F(HelpViewerTest, SelectorsAndATextSharingItsPicturesNumber) {
+  // 1: a picture at column 10, row 5, width 40, 3 lines (its box x 70..393, y 54..99);
+  // 2: a text of records 1-3 in a stored window of 6 lines, with a picture of the same number:
+  // the text's window takes the picture's height, and the picture gets no box of its own.
+  help_files({{0, 0, "PLAN.WMF", 10, 5, 40, 3}, {1, 3, "BILD.WMF", 10, 5, 40, 6}});
+  std::vector<std::string> tails;
+  machine.programs().add("COMMAND", [&](platform::shell::ProgramContext& c) {
+    tails.push_back(c.tail);
+    return 0;
+  });
+  struct Seen {
+    bool f1_pressed, picture_box, text_fill_row_10;
+  } seen{};
+  machine.set_idle_handler([&] {
+    seen.f1_pressed = pixel(2, 14 * 24 + 2) == kColours[13];  // the F1 key's sunken fill
+    seen.picture_box = pixel(380, 60) == kColours[18];  // in the picture's box, above the text's
+    // The text window (9 pixels lower) in the picture's height: its sixth line, row 10.
+    seen.text_fill_row_10 = pixel(300, 14 * 9 + 9 + 6) == kColours[18];
+    machine.set_input_ended(true);
+  });
+  struct Case {
+    const char* what;
+    int16_t help, meta, selector;
+    bool f1_pressed, picture_box, text_fill_row_10;
+    const char* tail;
+  } cases[] = {
+      {"F1 in a field", 0, 1, 0, true, true, false, " /C pelvo PLAN.WMF 2"},
+      {"code 24", 0, 1, -2, false, true, false, " /C pelvo PLAN.WMF 2"},
+      {"code 25: no box", 0, 1, -3, false, false, false, " /C pelvo PLAN.WMF 2"},
+      {"text and picture of one number", 2, 2, 0, true, false, true, " /C pelvo BILD.WMF 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tails.clear();
+    seen = {};
+    ctx.common.HelpNumber = c.help;
+    ctx.common.MetafileNumber = c.meta;
+    machine.set_input_ended(false);
+    show_help_window(ctx, providers, state, c.selector);
+    EXPECT_EQ(seen.f1_pressed, c.f1_pressed);
+    EXPECT_EQ(seen.picture_box, c.picture_box);
+    EXPECT_EQ(seen.text_fill_row_10, c.text_fill_row_10);
+    EXPECT_EQ(tails, std::vector<std::string>{c.tail});
+    EXPECT_EQ(ctx.common.HelpNumber, 0);
+    EXPECT_EQ(ctx.common.MetafileNumber, 0);
+  }
+  // The text of a shared number has its records' lines, the window the picture's height.
+  EXPECT_EQ(ctx.common.message.MsgText[3].substr(0, 6), "LINE 3");
+  EXPECT_EQ(ctx.common.message.MsgLines, 6);
+}
+
+TEST_F(HelpViewerTest, HelpCodesPassTheirSelector) {
+  help_files({{0, 0, "PLAN.WMF", 10, 5, 40, 3}});
+  Shell shell;
+  ctx.install_shell(&shell);
+  machine.programs().add("COMMAND", [](platform::shell::ProgramContext&) { return 0; });
+  bool f1_pressed = false, box = false;
+  machine.set_idle_handler([&] {
+    f1_pressed = pixel(2, 14 * 24 + 2) == kColours[13];
+    box = pixel(380, 60) == kColours[18];
+    machine.set_input_ended(true);
+  });
+  struct Case {
+    float code;
+    bool f1_pressed, box;
+  } cases[] = {{23, true, true}, {24, false, true}, {25, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ctx.common.MetafileNumber = 1;
+    f1_pressed = box = false;
+    ASSERT_TRUE(run(c.code).has_value());
+    EXPECT_EQ(f1_pressed, c.f1_pressed);
+    EXPECT_EQ(box, c.box);
+    EXPECT_EQ(ctx.common.MetafileNumber, 0);
+    EXPECT_EQ(ctx.frame.HelpSelector, 0);
+  }
+}
+
+TEST_F(HelpViewerTest, RunErrorWindowCentresItsLine) {
+  pending = {testing::kEnter};
+  machine.set_input_ended(false);
+  show_run_error(ctx, 53, 120);
+  const screenui::MessageWindow& m = ctx.common.message;
+  // "Fehler 53 in Zeile 120 aufgetreten" is 34 characters: (38 - 34) / 2 = 2 blanks before it.
+  EXPECT_EQ(m.MsgText[2], "  Fehler 53 in Zeile 120 aufgetreten    ");
+  EXPECT_EQ(m.MsgText[1], std::string(40, ' '));
+  EXPECT_TRUE(shown("Fehler 53 in Zeile 120 aufgetreten"));
 }
 
 TEST_F(HelpViewerTest, NothingToShowReturnsAtOnce) {
