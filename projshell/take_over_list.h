@@ -32,6 +32,19 @@ int build_takeover_names(screenui::ProgramContext& ctx);
 // lines (0 when the result file is missing: a message says so).
 int build_takeover_file(screenui::ProgramContext& ctx);
 
+// Library entries (no caller in the suite's programs).
+// Sorts records 1..count of LUNA007.NAM by position name, ascending.
+void sort_takeover_names(screenui::ProgramContext& ctx, int16_t count);
+// -1 when the first kind word of kinds (low byte first) holds the bit of kind: "H" or "V" 1,
+// "AH", "BH", "AV", "BV" 2, "M" 4, "MI" 8, "LM" 16 (capitals or small letters), "*" the bits
+// stored_bits; else 0 (also for any other kind).
+int16_t kind_in_words(const std::string& kinds, const std::string& kind, int16_t stored_bits);
+// The PLANN record that ARBI line 4 names gets the two kind words in field 8 and "1" as
+// character 7 of field 1 ("0" when both words are 0); ARBI line 1 gets "1" as its character 7.
+void store_position_kinds(screenui::ProgramContext& ctx, int16_t kinds1, int16_t kinds2);
+// The same record: character 7 of field 1 "0", the kind words four bytes of code 0.
+void clear_position_kinds(screenui::ProgramContext& ctx);
+
 class TakeOverList {
  public:
   // The provider's commands: "INIT...", "SCRDP", "SCRUP", "SCRD"/"PUSD" n, "SCRU"/"PUSU" n,

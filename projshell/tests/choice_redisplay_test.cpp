@@ -70,6 +70,42 @@ TEST_F(ChoiceRedisplayTest, AScrolledMultipleChoiceKeepsItsLineAndMarks) {
   EXPECT_EQ(list_mark(r.ListMarks, 22, 4), 0);
   EXPECT_TRUE(before == after) << "keys, marks, arrows and knob as they were";
   EXPECT_NE(pixel(8 * 39 + 3, 14 * 5 + 3), 9) << "the popup is gone";
+  // Without a pointing device key 1 is the current item, and the pointer cell is on it.
+  EXPECT_EQ(ctx.common.engine.CurrentItem, 1);
+  EXPECT_EQ(ctx.common.pointer.PtrRow, 5);
+  EXPECT_EQ(ctx.common.pointer.PtrCol, 40);
+}
+
+TEST_F(ChoiceRedisplayTest, AYesNoClickedOnItsOwnFieldGetsOnlyTheScreenBack) {
+  screenui::FieldRequest& r = ctx.common.request;
+  screenui::PulldownKeyTable& k = ctx.common.keys;
+  r.ListMode = 1, r.SCROLL = 0, r.YesNo = 1, r.ItemCount = 2, r.FieldValue = 1;
+  ctx.common.engine.FieldKind = 2;
+  for (int i = 1; i <= 2; ++i) {
+    k.KeyText[size_t(i)] = i == 1 ? " JA   " : " NEIN ";
+    k.KeyValue[size_t(i)] = float(2 - i);
+    k.KeyLocked[size_t(i)] = 0;
+  }
+  screenui::PointerState& p = ctx.common.pointer;
+  struct Case {
+    int16_t event;
+    bool keys_drawn;
+  } cases[] = {{1, false}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    devices::fill_rect(ctx.gfx(), 0, 0, 639, 349, 0);
+    const std::vector<int> blank = list_pixels();
+    p.PtrRow = 5, p.PtrCol = 3, p.PtrEvent = c.event;  // the field's own cell
+    ctx.common.engine.ListOpen = 0;
+    ctx.common.engine.ChosenItem = 0;
+    save_before_popup(ctx, providers);
+    devices::fill_rect(ctx.gfx(), 200, 40, 600, 200, 9);
+    restore_after_popup(ctx, providers);
+    EXPECT_NE(pixel(8 * 39 + 3, 14 * 5 + 3), 9) << "the popup is gone";
+    EXPECT_EQ(list_pixels() != blank, c.keys_drawn);
+    EXPECT_EQ(ctx.common.engine.ListOpen, c.keys_drawn ? 1 : 0);
+    EXPECT_EQ(ctx.common.engine.ChosenItem, c.keys_drawn ? 1 : 0);
+  }
 }
 
 TEST_F(ChoiceRedisplayTest, TheKeyOfTheFieldsValueIsLitTheLastOneWins) {
