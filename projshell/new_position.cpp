@@ -177,6 +177,9 @@ DialogEnd Shell::new_position(screenui::ProgramContext& ctx) {
           st.NameChanged = 1;
           step = Step::Check;
         } else {
+          // Code 3 takes the values of programs 078 and 082 back from COMMON.T60, the project
+          // lines among them: they are written again with the lines just typed.
+          if (is_value_program(sc.ProgramId)) shell_values_for_programs(ctx, true);
           return returns(4);
         }
         break;

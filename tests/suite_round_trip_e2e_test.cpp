@@ -117,7 +117,8 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   const std::string plan = project("PLANN");
   ASSERT_EQ(plan.size(), 400u);
   EXPECT_EQ(plan.substr(0, 20), "10100000000000000000") << "calculated";
-  EXPECT_EQ(plan.substr(345, 21), padded("TRAEGER 1", 16) + "F.078");
+  EXPECT_EQ(plan.substr(245, 121), padded("HALLE NORD", 50) + padded("DACHTRAEGER ACHSE 3", 50) +
+                                       padded("TRAEGER 1", 16) + "F.078");
   EXPECT_NE(project("STAPCOM").find(L(padded("TRAEGER 1", 16))), std::string::npos);
   const std::string arbi = slurp(c / "KORVINE/ARBI");
   EXPECT_NE(arbi.find(L(padded("TRAEGER 1", 16)) + L("DAT0001.001")), std::string::npos) << arbi;
@@ -135,7 +136,7 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   EXPECT_NE(printed.find("      MASKTEST" + std::string(43, ' ') + "VERSION: 1.00a"),
             std::string::npos)
       << printed;
-  EXPECT_NE(printed.find("PROJEKT:"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("PROJEKT: HALLE NORD"), std::string::npos) << printed;
   EXPECT_NE(printed.find("POS:       TRAEGER 1"), std::string::npos) << printed;
   EXPECT_NE(printed.find("FELDMOMENT  MAX M = Q * L * L / 8 =     56.250 KNM"),
             std::string::npos);
