@@ -66,6 +66,9 @@ TEST_F(FrontEnd, TheWholeChainFromTheMedium) {
   EXPECT_EQ(group->name, "Dravenholt Korvine");
   EXPECT_FALSE(fs::exists(c / "VORIDAN"));
   EXPECT_THAT(log, HasSubstr("\nTEXTMODE\n"));
+  // The header text in the key line's middle field (columns 21-60), the title centred.
+  EXPECT_THAT(slurp(tmp.path() / "snaps/front-end.txt"),
+              HasSubstr("\n HILFE=F1  ENDE=ESC           KORVINE SETUP V 3.50           "));
   EXPECT_THAT(slurp(tmp.path() / "snaps/front-end.txt"), HasSubstr("Manuelle Installation"));
 }
 
@@ -77,11 +80,15 @@ TEST_F(FrontEnd, ManualInstallationSkipsTheInstaller) {
   EXPECT_THAT(slurp(tmp.path() / "log"), Not(HasSubstr("quensal")));
 }
 
-// Without TAMBEL.MSK: the error window, then the end of the chain through CHAIN.BAT.
+// Without TAMBEL.MSK: the error window (after GRAFMODE, as the medium starts the program), then
+// the end of the chain through CHAIN.BAT; the exit code is 0.
 TEST_F(FrontEnd, MissingMaskFileEndsTheChain) {
   fs::remove(d / "TAMBEL.MSK");
-  const Outcome r = run("key Enter\n", {"TAMBEL"});
+  tmp.write("d/FRONT.BAT", "GRAFMODE\r\nTAMBEL\r\n");
+  const Outcome r = run("expect \"TAMBEL.MSK\"\nsnap no-mask\nkey Enter\n", {"FRONT.BAT"});
   EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_THAT(slurp(tmp.path() / "snaps/no-mask.txt"),
+              HasSubstr("beim \xc3\x96" "ffnen von  TAMBEL.MSK  - ERROR=     2"));
   EXPECT_EQ(slurp(d / "CHAIN.BAT"),
             std::string(30, ' ') + "\r\n" + std::string(30, ' ') + "\r\n");
   EXPECT_FALSE(fs::exists(c / "VORIDAN"));
@@ -91,15 +98,7 @@ TEST_F(FrontEnd, MissingMaskFileEndsTheChain) {
 // a key is pressed, nothing is copied, the installer never starts, the medium keeps its files
 // and the chain ends with the text mode.
 TEST_F(FrontEnd, NoDriveCEndsOnARunTimeErrorAndCopiesNothing) {
-  auto files = [this] {
-    std::vector<std::string> all;
-    for (const auto& f : fs::recursive_directory_iterator(d))
-      all.push_back(fs::relative(f.path(), d).string() + " " +
-                    (f.is_regular_file() ? slurp(f.path()) : std::string()));
-    std::sort(all.begin(), all.end());
-    return all;
-  };
-  const std::vector<std::string> before = files();
+  const std::vector<std::string> before = testsupport::files_with_bytes(d);
   const Outcome r = run(
       "expect \"Installation vorbereiten\"\nkey Alt+I\nexpect \"Run-time error 68\"\n"
       "snap no-drive-c\nkey Enter\n",
@@ -114,7 +113,7 @@ TEST_F(FrontEnd, NoDriveCEndsOnARunTimeErrorAndCopiesNothing) {
   EXPECT_THAT(slurp(tmp.path() / "snaps/no-drive-c.txt"),
               HasSubstr("Die Installation wurde nicht vorbereitet."));
   // The program end writes its CHAIN.BAT into the current directory; nothing else changes.
-  std::vector<std::string> after = files();
+  std::vector<std::string> after = testsupport::files_with_bytes(d);
   after.erase(std::remove_if(after.begin(), after.end(),
                              [](const std::string& f) { return f.rfind("CHAIN.BAT ", 0) == 0; }),
               after.end());

@@ -23,6 +23,7 @@ using masklib::testing::kDown;
 using masklib::testing::kEnter;
 using masklib::testing::kEsc;
 using masklib::testing::kUp;
+using testsupport::files_with_bytes;
 
 // A DOS text of the sample medium: code page 437, CR LF.
 std::string medium_text(const std::string& rel) {
@@ -124,8 +125,32 @@ TEST(SetupDocument, ListLengthAndLineCut) {
   }
 }
 
-// Button 1 by its hotkey or a click, and ESC answered "  Ja  " (Enter): the program ends and
-// leaves the disks as they were.
+// The boxes of mask 2 from their number lines: row, column and width; the four values after
+// them have no effect, not even when one of them is no number.
+TEST_F(SetupFrontEnd, BoxesFromTheirNumberLines) {
+  std::string mask = medium_text("TAMBEL.MSK");
+  const size_t from = mask.find("#\r\n    2\r\n"), to = mask.find("#\r\n   10\r\n");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  mask.replace(from, to - from,
+               "#\r\n    2\r\n    7*\r\n    3    0    6\r\n"
+               "    2    5   20\r\n ERSTER KASTEN\r\n"
+               "    1   40   20   -4   x7    9    9    9\r\n ZWEITER KASTEN\r\n"
+               "   21   50   20\r\n DRITTER KASTEN\r\n");
+  medium.write("TAMBEL.MSK", mask);
+  document("Zeile 1\r\n");
+  std::vector<std::string> rows;
+  at(0, [&](platform::Machine&) {
+    rows = {cells(2, 5, 24), cells(1, 40, 59), cells(21, 50, 69)};
+    snapshot("tambel_boxes");
+  });
+  run(Keys{alt('m')});
+  EXPECT_EQ(rows, (std::vector<std::string>{" ERSTER KASTEN      ", " ZWEITER KASTEN     ",
+                                            " DRITTER KASTEN     "}));
+}
+
+// Button 1 by its hotkey or a click, and ESC answered "  Ja  " (its hotkey or Enter): the
+// program ends and leaves both disks as they were, byte for byte.
 TEST(SetupButtons, ManualInstallationAndEscapeChangeNothing) {
   struct Case {
     const char* name;
@@ -134,11 +159,14 @@ TEST(SetupButtons, ManualInstallationAndEscapeChangeNothing) {
   } cases[] = {
       {"Alt+M", false, Keys{alt('m')}},
       {"click", true, Keys{}},
-      {"ESC, Ja", false, Keys{kEsc, kEnter}},
+      {"ESC, Enter", false, Keys{kEsc, kEnter}},
+      {"ESC, Alt+J", false, Keys{kEsc, alt('j')}},
   };
   for (const Case& c : cases) {
     Session t;
     t.document("Zeile 1\r\nZeile 2\r\n");
+    const std::vector<std::string> medium_before = files_with_bytes(t.medium.path());
+    const std::vector<std::string> c_before = files_with_bytes(t.dir.path());
     if (c.click) {
       t.use_mouse();
       t.click_cell(0.5, 23, 12);
@@ -147,6 +175,9 @@ TEST(SetupButtons, ManualInstallationAndEscapeChangeNothing) {
     EXPECT_FALSE(t.prepared()) << c.name;
     EXPECT_TRUE(t.log.empty()) << c.name;
     EXPECT_EQ(t.machine.dos().current_drive(), 3) << c.name;
+    EXPECT_EQ(files_with_bytes(t.medium.path()), medium_before) << c.name;
+    EXPECT_EQ(files_with_bytes(t.dir.path()), c_before) << c.name;
+    EXPECT_FALSE(t.machine.input_ended()) << c.name;  // ended by the answer, not the input's end
   }
 }
 
@@ -196,11 +227,14 @@ TEST(SetupButtons, ClickWithTheCurrentLineOnTheLastRow) {
 }
 
 // Button 2 prepares C:\VORIDAN: the three commands exactly, the marker with the start drive,
-// the work files; C:\VORIDAN is current at the end. A second run does it again.
+// the work files; C:\VORIDAN is current at the end. A second run does it again: its MD fails
+// without a beep and a longer marker left there is replaced.
 TEST_F(SetupFrontEnd, PreparationOfTheWorkDirectoryTwice) {
   document("Zeile 1\r\n");
   for (int pass = 1; pass <= 2; ++pass) {
     log.clear();
+    beeps = 0;
+    if (pass == 2) dir.write("VORIDAN/CDROM.TXT", "a longer marker\r\nof two lines\r\n");
     machine.dos().select_drive(3);
     machine.set_input_ended(false);
     at(0, [&](platform::Machine&) { snapshot("tambel_start"); });
@@ -211,6 +245,7 @@ TEST_F(SetupFrontEnd, PreparationOfTheWorkDirectoryTwice) {
         << pass;
     EXPECT_EQ(slurp(dir.path() / "VORIDAN/CDROM.TXT"), "3\r\n");
     EXPECT_EQ(slurp(dir.path() / "VORIDAN/NAMPR.TXT"), "PROJEKT\r\n");
+    EXPECT_EQ(beeps, 0) << pass;
     EXPECT_EQ(machine.dos().current_drive(), 2);
     EXPECT_EQ(machine.dos().current_directory(2).value, "VORIDAN");
   }

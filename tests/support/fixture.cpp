@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -57,6 +58,22 @@ std::string TempDir::read(std::string_view rel) const {
 
 bool TempDir::exists(std::string_view rel) const {
   return fs::exists(path_ / fs::path(std::string(rel)));
+}
+
+std::vector<std::string> files_with_bytes(const fs::path& root) {
+  std::vector<std::string> all;
+  for (const auto& f : fs::recursive_directory_iterator(root)) {
+    std::string bytes;
+    if (f.is_regular_file()) {
+      std::ifstream in(f.path(), std::ios::binary);
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      bytes = ss.str();
+    }
+    all.push_back(fs::relative(f.path(), root).generic_string() + " " + bytes);
+  }
+  std::sort(all.begin(), all.end());
+  return all;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -25,5 +26,9 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Every entry below root as its relative path, a blank and (for a file) its bytes, sorted: two
+// calls compare a tree byte for byte.
+std::vector<std::string> files_with_bytes(const std::filesystem::path& root);
 
 }  // namespace testsupport
