@@ -161,8 +161,9 @@ TEST(MenutestCalculationRun, PositionsMarkedWithTheMouse) {
   EXPECT_EQ(env.substr(at, 16), "0" + std::string(13, ' ') + "\r\n") << env;
 }
 
-// A hand-over without its calculation list: STAPEL names the file and ends, CHAIN.BAT and the
-// project stay as they were.
+// A hand-over without its calculation list: STAPEL names the file and ends the chain with two
+// blank lines in CHAIN.BAT (else the batch file would start it again and again); the project
+// stays as it was.
 TEST(MenutestCalculationRun, BatchCalculationWithoutItsListWritesNothing) {
   testsupport::TempDir tmp;
   const std::filesystem::path c = tmp.mkdir("c");
@@ -182,7 +183,7 @@ TEST(MenutestCalculationRun, BatchCalculationWithoutItsListWritesNothing) {
   EXPECT_NE(out.code, 0) << out.out << out.err;
   const std::string screen = slurp(snaps / "final.txt");
   EXPECT_NE(screen.find("STAP:"), std::string::npos) << screen;
-  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), "before\r\n");
+  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), padded30("") + "\r\n" + padded30("") + "\r\n");
   EXPECT_EQ(slurp(c / "KORVINE/1/D1/PLANN"), plann);
   EXPECT_FALSE(std::filesystem::exists(c / "KORVINE/STAP"));
 }

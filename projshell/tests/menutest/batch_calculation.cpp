@@ -50,11 +50,21 @@ std::string data_stem(int16_t number) {
   return "DAT" + digits;
 }
 
-// A file the stand-in cannot read: its name, then the run-time message.
-int file_failure(platform::Machine& machine, const runtime::RuntimeError& error) {
+// Two blank lines in CHAIN.BAT end the chain of programs: the batch file that runs it would
+// otherwise start this program again and again.
+void end_chain(screenui::ProgramContext& ctx) {
+  try {
+    write_chain_batch(ctx, "", "");
+  } catch (const runtime::RuntimeError&) {
+  }
+}
+
+// A file the stand-in cannot read: its name, then the run-time message; the chain ends.
+int file_failure(screenui::ProgramContext& ctx, const runtime::RuntimeError& error) {
   if (const auto* file = dynamic_cast<const FileError*>(&error))
-    machine.console_write(file->path() + ":");
-  return runtime::end_with_error(machine, error);
+    ctx.machine.console_write(file->path() + ":");
+  end_chain(ctx);
+  return runtime::end_with_error(ctx.machine, error);
 }
 
 // The work list and the environment lines of the hand-over; the start batch to hand back to.
@@ -69,6 +79,7 @@ bool read_hand_over(screenui::ProgramContext& ctx, std::string& menu) {
   read_environment_lines(ctx);
   if (chain_program_name(s.WorkList[19], menu)) return true;
   ctx.machine.console_write("ARBI Zeile 19 nennt kein Programm\r\n");
+  end_chain(ctx);
   return false;
 }
 
@@ -87,7 +98,7 @@ int batch_calculation_main(platform::shell::ProgramContext& program) {
     if (!read_hand_over(ctx, menu)) return 1;
     list = read_calculation_list(ctx);
   } catch (const runtime::RuntimeError& error) {
-    return file_failure(program.machine, error);
+    return file_failure(ctx, error);
   }
   const bool printer = printer_output(ctx);
   if (printer) ctx.files.open(kPrinter, "PRN", runtime::FileMode::Output);
@@ -121,7 +132,7 @@ int output_main(platform::shell::ProgramContext& program) {
     rtrim_text(file);
     result = read_text_lines(ctx, kResultFile, sc.ProjectDir + file, -1);
   } catch (const runtime::RuntimeError& error) {
-    return file_failure(program.machine, error);
+    return file_failure(ctx, error);
   }
   if (printer_output(ctx)) {
     std::string name = s.WorkList[9];

@@ -6,14 +6,14 @@
 // project directory ("STAPEL ERGEBNIS <name>") and marks the position calculated in PLANN;
 // when STAPCOM line 4 says printer (0) it prints one line per position. Then it hands back
 // through CHAIN.BAT to the start batch (line 1 the name ARBI line 19 gives, line 2 CHAIN.BAT).
-// A work list or a calculation list it cannot read ends it with a message and exit code 1,
-// nothing written.
+// A work list or a calculation list it cannot read ends it with a message and exit code 1;
+// nothing is written but a CHAIN.BAT of two blank lines, which ends the chain of programs.
 //
 // AUSG: the stand-in of the output program that the result output hands over to. It reads
 // ARBI (line 9 the position name, 15 its result file, 18 the project directory, 19 the start
 // batch) and the STAPCOM lines; when line 4 says printer (0) it prints "AUSGABE <name>" and
 // the lines of the result file; then it hands back to the start batch as STAPEL does. A
-// missing result file ends it with the run-time message, nothing printed.
+// missing result file ends it and the chain as STAPEL ends, nothing printed.
 #pragma once
 
 #include "platform/shell/program.h"
