@@ -31,11 +31,6 @@ bool list_drag(const MaskContext& ctx) {
   return ctx.request.drag_mode != 0;
 }
 
-void clamp_pointer(ScreenSettings& s) {
-  s.pointer_x = std::clamp(s.pointer_x, s.x_min, std::max(s.x_min, s.x_max));
-  s.pointer_y = std::clamp(s.pointer_y, s.y_min, std::max(s.y_min, s.y_max));
-}
-
 float seconds_since(MaskContext& ctx, float since) {
   float d = seconds_of_day(ctx) - since;
   if (d < 0) d += 86400.0f;
@@ -183,6 +178,11 @@ void draw_pointer_now(MaskContext& ctx) {
                           int16_t(s.background));
   devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x), int16_t(s.pointer_y));
   s.pointer_shown = 1;
+}
+
+void clamp_pointer(ScreenSettings& s) {
+  s.pointer_x = std::clamp(s.pointer_x, s.x_min, std::max(s.x_min, s.x_max));
+  s.pointer_y = std::clamp(s.pointer_y, s.y_min, std::max(s.y_min, s.y_max));
 }
 
 void pointer_cell(MaskContext& ctx) {

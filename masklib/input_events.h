@@ -30,6 +30,8 @@ void update_pointer_position(MaskContext& ctx, int32_t x, int32_t y);
 void read_pointer_device(MaskContext& ctx, int32_t& x, int32_t& y, int32_t& button);
 // The BIOS tick count in seconds of the day.
 float seconds_of_day(MaskContext& ctx);
+// Keeps the pointer position inside the screen limits.
+void clamp_pointer(ScreenSettings& s);
 // The pointer cell of the pointer position (ScreenSettings pointer row and column).
 void pointer_cell(MaskContext& ctx);
 // Draws the pointer at the pointer position. A pointer that was removed starts from a clean

@@ -1,13 +1,12 @@
 #include "masklib/input_wait.h"
 
-#include <algorithm>
-
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "devices/pointer.h"
 #include "devices/tablet.h"
 #include "devices/video.h"
 #include "masklib/field_drawing.h"
+#include "masklib/input_events.h"
 #include "masklib/key_line.h"
 #include "platform/machine.h"
 
@@ -35,10 +34,8 @@ int32_t read_pointer_once(MaskContext& ctx) {
     case PointerDevice::None:
       return 0;
   }
-  s.pointer_x = std::clamp(s.pointer_x, s.x_min, std::max(s.x_min, s.x_max));
-  s.pointer_y = std::clamp(s.pointer_y, s.y_min, std::max(s.y_min, s.y_max));
-  s.pointer_row = int32_t(double(s.pointer_y) * s.rows / (s.y_max + 1) + 1);
-  s.pointer_column = int32_t(double(s.pointer_x) * 80 / (s.x_max + 1) + 1);
+  clamp_pointer(s);
+  pointer_cell(ctx);
   if (s.pointer_x != s.drawn_x || s.pointer_y != s.drawn_y || s.pointer_shown == 0) {
     s.pointer_shown = 1;
     devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, int16_t(s.pointer_x),

@@ -55,6 +55,15 @@ void take_int(std::string_view line, int32_t max_width, int32_t& target, const c
   throw RunStop("BCONF: " + what, number);
 }
 
+// BCONF of the current directory on the configuration unit; a stop when it does not open.
+void open_config(MaskContext& ctx) {
+  runtime::UnitOpen how;
+  how.path = "BCONF";
+  how.status = runtime::UnitStatus::Old;
+  const int32_t open = ctx.files.open(kConfigUnit, how);
+  if (open != 0) config_stop("nicht zu \x94" "ffnen, ERROR=" + std::to_string(open), open);
+}
+
 std::string config_warning(int32_t line, const char* what) {
   return " BCONF Zeile " + std::to_string(line) + ": " + what + " ";
 }
@@ -82,11 +91,7 @@ bool read_pointer_line(std::string_view line, PointerDevice& device) {
 
 void read_bconf(MaskContext& ctx, int32_t value) {
   ScreenSettings& s = ctx.screen;
-  runtime::UnitOpen how;
-  how.path = "BCONF";
-  how.status = runtime::UnitStatus::Old;
-  const int32_t open = ctx.files.open(kConfigUnit, how);
-  if (open != 0) config_stop("nicht zu \x94" "ffnen, ERROR=" + std::to_string(open), open);
+  open_config(ctx);
   std::array<std::string, 33> line;
   for (int32_t i = 1; i <= 32; ++i) {
     std::string text;
@@ -324,11 +329,7 @@ void program_end(MaskContext& ctx) {
   else
     show_key_line(ctx);
 
-  runtime::UnitOpen how;
-  how.path = "BCONF";
-  how.status = runtime::UnitStatus::Old;
-  const int32_t open = ctx.files.open(kConfigUnit, how);
-  if (open != 0) config_stop("nicht zu \x94" "ffnen, ERROR=" + std::to_string(open), open);
+  open_config(ctx);
   std::vector<std::string> lines;
   std::string text;
   while (ctx.files.read_line(kConfigUnit, text) == 0) lines.push_back(text);

@@ -126,14 +126,16 @@ void run_setup_front_end(MaskContext& ctx) {
                        kManualHotkey, b1);
   masklib::draw_button(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare, kPrepareHotkey,
                        b2);
+  // Both buttons tested against the last input; a hit sets its pressed word.
+  auto test_buttons = [&](int32_t& status) {
+    masklib::button_hit_test(ctx, kManualColumn, kButtonRow, kManualWidth, kManualCaption,
+                             kManualHotkey, status, input_mode, 1, b1);
+    masklib::button_hit_test(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare,
+                             kPrepareHotkey, status, input_mode, 1, b2);
+  };
   std::string text(80, ' ');
   for (;;) {
-    if (input_mode == 2) {
-      masklib::button_hit_test(ctx, kManualColumn, kButtonRow, kManualWidth, kManualCaption,
-                               kManualHotkey, exit_class, input_mode, 1, b1);
-      masklib::button_hit_test(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare,
-                               kPrepareHotkey, exit_class, input_mode, 1, b2);
-    }
+    if (input_mode == 2) test_buttons(exit_class);
     if (b2 == 1) {
       masklib::draw_button(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare,
                            kPrepareHotkey, 1);
@@ -155,10 +157,7 @@ void run_setup_front_end(MaskContext& ctx) {
     // before the list sees it.
     if (input_mode == 2 && ctx.screen.input_mode >= 2 && ctx.screen.hotkey < 2) {
       int32_t unused = 0;
-      masklib::button_hit_test(ctx, kManualColumn, kButtonRow, kManualWidth, kManualCaption,
-                               kManualHotkey, unused, input_mode, 1, b1);
-      masklib::button_hit_test(ctx, kPrepareColumn, kButtonRow, kPrepareWidth, prepare,
-                               kPrepareHotkey, unused, input_mode, 1, b2);
+      test_buttons(unused);
       if (b1 == 1 || b2 == 1) continue;
     }
     if (exit_class != 3) {
