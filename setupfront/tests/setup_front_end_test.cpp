@@ -251,6 +251,21 @@ TEST_F(SetupFrontEnd, PreparationOfTheWorkDirectoryTwice) {
   }
 }
 
+// A copy that fails (the start drive has no work files) stops nothing: the directory change
+// follows and C:\VORIDAN is current with its marker.
+TEST_F(SetupFrontEnd, FailedCopyGoesOnToTheDirectoryChange) {
+  document("Zeile 1\r\n");
+  fs::remove_all(medium.path() / "KORVINE");
+  run(Keys{alt('i')});
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[2], "CD \\VORIDAN");
+  EXPECT_EQ(slurp(dir.path() / "VORIDAN/CDROM.TXT"), "3\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "VORIDAN/NAMPR.TXT"));
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(machine.dos().current_drive(), 2);
+  EXPECT_EQ(machine.dos().current_directory(2).value, "VORIDAN");
+}
+
 // The marker holds the start drive's number in one digit; K: (10) and later do not fit and
 // give "*". The work files come from the start drive in every case.
 TEST(SetupMarker, StartDriveNumberOrStar) {
