@@ -67,6 +67,7 @@ void Dos::set_free_space_override(char letter, uint64_t bytes) {
 // --- drives and directories ---
 
 void Dos::select_drive(int drive) {
+  enter();
   if (drive_mapped(drive)) current_drive_ = drive;
 }
 
@@ -78,6 +79,7 @@ int Dos::logical_drive_count() const {
 }
 
 Result<std::string> Dos::current_directory(int drive) const {
+  enter();
   if (!drive_mapped(drive)) return Result<std::string>::fail(kInvalidDrive);
   std::string out;
   for (const auto& c : impl_->drives[drive]->cwd) {
@@ -88,6 +90,7 @@ Result<std::string> Dos::current_directory(int drive) const {
 }
 
 Status Dos::change_directory(std::string_view path) {
+  enter();
   auto p = impl_->parse(path, current_drive_, false);
   if (!p.ok()) return Status{p.error == kInvalidDrive ? kInvalidDrive : kPathNotFound};
   if (dir_length(p.value.comps, p.value.comps.size()) > kMaxDirPath) return Status{kPathNotFound};
@@ -99,6 +102,7 @@ Status Dos::change_directory(std::string_view path) {
 }
 
 Status Dos::make_directory(std::string_view path) {
+  enter();
   auto p = impl_->parse(path, current_drive_, false);
   if (!p.ok()) return Status{p.error};
   if (p.value.comps.empty()) return Status{kAccessDenied};
@@ -115,6 +119,7 @@ Status Dos::make_directory(std::string_view path) {
 }
 
 Status Dos::remove_directory(std::string_view path) {
+  enter();
   auto p = impl_->parse(path, current_drive_, false);
   if (!p.ok()) return Status{p.error};
   auto r = impl_->walk(p.value);
@@ -135,6 +140,7 @@ Status Dos::remove_directory(std::string_view path) {
 }
 
 Result<FreeSpace> Dos::free_space(int drive) {
+  enter();
   const int d = drive == 0 ? current_drive_ : drive - 1;
   if (!drive_mapped(d)) return Result<FreeSpace>::fail(kInvalidDrive);
   const DriveState& state = *impl_->drives[d];

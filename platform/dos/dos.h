@@ -129,8 +129,8 @@ struct DeviceHooks {
   std::function<void(std::string_view bytes)> printer_write;
   std::function<void(std::string_view bytes)> aux_write;
   std::function<FileStamp()> now;  // the machine's clock, for the stamps of written files
-  // Called as create, open, read, write, transfer and commit begin (and after a transfer's
-  // copy): the machine raises its interrupt there.
+  // Called as every DOS call begins (and after a transfer's copy; not by close, which the
+  // unwinding of an interrupted run uses): the machine raises its interrupt there.
   std::function<void()> check_interrupt;
 };
 
@@ -228,6 +228,11 @@ class Dos {
   static bool matches(std::string_view pattern, std::string_view name);  // "*.EXE", "EIN?.*"
 
  private:
+  // The start of a DOS call: the machine's interrupt check.
+  void enter() const {
+    if (hooks_.check_interrupt) hooks_.check_interrupt();
+  }
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   DeviceHooks hooks_;

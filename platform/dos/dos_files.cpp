@@ -38,7 +38,7 @@ std::shared_ptr<OpenFile> Dos::Impl::make_device(Device d) const {
 }
 
 Result<uint16_t> Dos::create(std::string_view path, uint8_t attributes) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();
+  enter();
   if (attributes & (kVolume | kDirectory)) return Result<uint16_t>::fail(kAccessDenied);
   const int slot = impl_->free_slot();
   auto p = impl_->parse(path, current_drive_, false);
@@ -95,7 +95,7 @@ Result<uint16_t> Dos::create_new(std::string_view path) {
 }
 
 Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();
+  enter();
   const int slot = impl_->free_slot();
   auto r = resolve(path);
   if (!r.ok()) return Result<uint16_t>::fail(r.error);
@@ -146,7 +146,7 @@ Status Dos::close(uint16_t handle) {
 }
 
 Result<uint32_t> Dos::read(uint16_t handle, void* buffer, uint32_t count) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();
+  enter();
   OpenFile* f = impl_->get(handle);
   if (!f) return Result<uint32_t>::fail(kInvalidHandle);
   auto* out = static_cast<uint8_t*>(buffer);
@@ -185,7 +185,7 @@ Result<uint32_t> Dos::read(uint16_t handle, void* buffer, uint32_t count) {
 }
 
 Result<uint32_t> Dos::write(uint16_t handle, const void* buffer, uint32_t count) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();
+  enter();
   OpenFile* f = impl_->get(handle);
   if (!f) return Result<uint32_t>::fail(kInvalidHandle);
   const auto* in = static_cast<const char*>(buffer);
@@ -242,6 +242,7 @@ Result<uint32_t> Dos::write(uint16_t handle, const void* buffer, uint32_t count)
 }
 
 Result<uint32_t> Dos::seek(uint16_t handle, int32_t offset, SeekFrom from) {
+  enter();
   OpenFile* f = impl_->get(handle);
   if (!f) return Result<uint32_t>::fail(kInvalidHandle);
   if (f->device != Device::None) return Result<uint32_t>{kOk, 0};
@@ -262,6 +263,7 @@ Result<uint32_t> Dos::seek(uint16_t handle, int32_t offset, SeekFrom from) {
 }
 
 Result<uint16_t> Dos::duplicate(uint16_t handle) {
+  enter();
   if (!impl_->get(handle)) return Result<uint16_t>::fail(kInvalidHandle);
   const int slot = impl_->free_slot();
   if (slot < 0) return Result<uint16_t>::fail(kTooManyOpenFiles);
@@ -269,18 +271,21 @@ Result<uint16_t> Dos::duplicate(uint16_t handle) {
 }
 
 Status Dos::force_duplicate(uint16_t handle, uint16_t target) {
+  enter();
   if (!impl_->get(handle) || target >= kMaxHandles) return Status{kInvalidHandle};
   impl_->table()[target] = impl_->table()[handle];  // closes what target had open
   return Status{};
 }
 
 Result<Device> Dos::handle_device(uint16_t handle) const {
+  enter();
   const OpenFile* f = impl_->get(handle);
   if (!f) return Result<Device>::fail(kInvalidHandle);
   return Result<Device>{kOk, f->device};
 }
 
 Result<FileStamp> Dos::get_file_stamp(uint16_t handle) const {
+  enter();
   const OpenFile* f = impl_->get(handle);
   if (!f) return Result<FileStamp>::fail(kInvalidHandle);
   if (f->device != Device::None) return Result<FileStamp>{kOk, impl_->now_stamp()};
@@ -291,6 +296,7 @@ Result<FileStamp> Dos::get_file_stamp(uint16_t handle) const {
 }
 
 Status Dos::set_file_stamp(uint16_t handle, FileStamp stamp) {
+  enter();
   OpenFile* f = impl_->get(handle);
   if (!f) return Status{kInvalidHandle};
   if (f->device != Device::None) return Status{};
@@ -301,6 +307,7 @@ Status Dos::set_file_stamp(uint16_t handle, FileStamp stamp) {
 }
 
 Status Dos::remove(std::string_view path) {
+  enter();
   auto p = impl_->parse(path, current_drive_, true);
   if (!p.ok()) return Status{p.error};
   if (p.value.comps.empty() || p.value.trailing_separator) return Status{kFileNotFound};
@@ -357,6 +364,7 @@ Status Dos::remove(std::string_view path) {
 }
 
 Status Dos::rename(std::string_view from, std::string_view to) {
+  enter();
   auto pf = impl_->parse(from, current_drive_, true);
   if (!pf.ok()) return Status{pf.error};
   auto pt = impl_->parse(to, current_drive_, true);
@@ -406,6 +414,7 @@ Status Dos::rename(std::string_view from, std::string_view to) {
 }
 
 Result<uint8_t> Dos::get_attributes(std::string_view path) {
+  enter();
   auto r = resolve(path);
   if (!r.ok()) return Result<uint8_t>::fail(r.error);
   if (r.value.device != Device::None) return Result<uint8_t>{kOk, 0};
@@ -418,6 +427,7 @@ Result<uint8_t> Dos::get_attributes(std::string_view path) {
 }
 
 Status Dos::set_attributes(std::string_view path, uint8_t attributes) {
+  enter();
   auto r = resolve(path);
   if (!r.ok()) return Status{r.error};
   if (r.value.device != Device::None) return Status{kAccessDenied};

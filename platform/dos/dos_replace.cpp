@@ -161,6 +161,7 @@ int Dos::Impl::separate_link(const ResolvedPath& r, bool keep_data) const {
 }
 
 Result<uint16_t> Dos::create_replacement(std::string_view path) {
+  enter();
   const int slot = impl_->free_slot();
   auto p = impl_->parse(path, current_drive_, false);
   if (!p.ok()) return Result<uint16_t>::fail(p.error);
@@ -209,7 +210,7 @@ Result<uint16_t> Dos::create_replacement(std::string_view path) {
 }
 
 Status Dos::commit(uint16_t handle) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();  // an interrupted copy is not put in place
+  enter();  // an interrupted copy is not put in place
   auto& slot = impl_->table()[handle < kMaxHandles ? handle : 0];
   if (handle >= kMaxHandles || !slot) return Status{kInvalidHandle};
   const std::shared_ptr<OpenFile> f = slot;
@@ -229,7 +230,7 @@ Status Dos::commit(uint16_t handle) {
 }
 
 Result<uint64_t> Dos::transfer(uint16_t from, uint16_t to) {
-  if (hooks_.check_interrupt) hooks_.check_interrupt();
+  enter();
   OpenFile* in = impl_->get(from);
   OpenFile* out = impl_->get(to);
   if (!in || !out) return Result<uint64_t>::fail(kInvalidHandle);
@@ -257,7 +258,7 @@ Result<uint64_t> Dos::transfer(uint16_t from, uint16_t to) {
   }
   int error = 0;
   const uint64_t done = copy_bytes(in->fd, out->fd, todo, error);
-  if (hooks_.check_interrupt) hooks_.check_interrupt();  // a signal that came during the copy
+  enter();  // a signal that came during the copy
   if (override_bytes) {
     const uint64_t end = static_cast<uint64_t>(out_pos) + done;
     if (end > size) *override_bytes -= std::min(*override_bytes, end - size);

@@ -10,6 +10,7 @@ namespace platform::dos {
 using namespace detail;
 
 Status Dos::find_first(std::string_view pattern, uint8_t mask, FindData& dta) {
+  enter();
   dta.pending.clear();
   dta.next = 0;
   dta.active = false;
@@ -67,6 +68,7 @@ Status Dos::find_first(std::string_view pattern, uint8_t mask, FindData& dta) {
 }
 
 Status Dos::find_next(FindData& dta) {
+  enter();
   if (!dta.active || dta.next >= dta.pending.size()) {
     dta.active = false;
     return Status{kNoMoreFiles};

@@ -48,6 +48,7 @@ uint8_t take_byte(Machine& m, bool check) {
 
 // Waits for a key, letting the front end work meanwhile; nullopt when the input has ended.
 std::optional<uint8_t> wait_byte(Machine& m, bool check) {
+  m.check_interrupt();
   if (check) m.check_break();
   while (!key_waiting(m)) {
     m.idle();
@@ -78,6 +79,7 @@ uint8_t dos_read_char_raw(Machine& m) {
 }
 
 std::optional<uint8_t> dos_direct_console_io(Machine& m, uint8_t dl) {
+  m.check_interrupt();
   if (dl != 0xFF) {
     m.console_write(std::string(1, char(dl)));
     return dl;
@@ -88,6 +90,7 @@ std::optional<uint8_t> dos_direct_console_io(Machine& m, uint8_t dl) {
 }
 
 uint8_t dos_input_status(Machine& m) {
+  m.check_interrupt();
   m.check_break();
   if (!key_waiting(m)) m.idle();
   m.check_break();
@@ -122,6 +125,7 @@ int dos_console_read(Machine& m) {
 }
 
 void dos_print_char(Machine& m, uint8_t ch) {
+  m.check_interrupt();
   m.check_break();
   const std::string bytes(1, char(ch));
   if (auto& hook = m.dos().devices().printer_write)
@@ -131,11 +135,13 @@ void dos_print_char(Machine& m, uint8_t ch) {
 }
 
 DosDate dos_get_date(Machine& m) {
+  m.check_interrupt();
   const DateTime t = m.clock().now();
   return {t.year, t.month, t.day, m.clock().weekday()};
 }
 
 DosTime dos_get_time(Machine& m) {
+  m.check_interrupt();
   const DateTime t = m.clock().now();
   return {t.hour, t.minute, t.second, t.hundredths};
 }
