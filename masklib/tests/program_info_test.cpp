@@ -59,7 +59,11 @@ TEST_F(ProgramInfoTest, TheWindowShowsTheProgramAndPutsTheRowsBack) {
   EXPECT_EQ(at(17, 22, 6), "POS 12");
   EXPECT_EQ(at(18, 22, 12), "Projekt Eins");
   EXPECT_EQ(at(19, 22, 19), "zweite Projektzeile");
-  EXPECT_EQ(text(), before);
+  // The rows under the window are back; the last row keeps the clock the wait showed.
+  std::vector<std::string> after = text();
+  EXPECT_EQ(after[24].substr(61, 8), "14:05:09");
+  after[24] = before[24];
+  EXPECT_EQ(after, before);
   EXPECT_TRUE(dir.exists("WINDOW9.TMP"));
   EXPECT_EQ(ctx.identity.info_station, "D:   ");
   EXPECT_EQ(ctx.identity.info_area, "05");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
 
 namespace platform::host {
 namespace {
@@ -23,6 +25,11 @@ uint8_t rotate_right(uint8_t b) {
   return uint8_t(b >> 1 | b << 7);
 }
 
+// A glyph of bars alone: every row full or empty (lines, the half blocks).
+bool bars_alone(const uint8_t* rows, int height) {
+  return std::all_of(rows, rows + height, [](uint8_t r) { return r == 0 || r == 0xFF; });
+}
+
 // The colours of a window: up to two, with counts; false for three or more.
 struct TwoColours {
   uint32_t a = 0, b = 0;
@@ -41,7 +48,84 @@ struct TwoColours {
   }
 };
 
+// The menu programs' small text: 12-line cells one scan line below the cell's top, so the
+// glyph rows start 3 lines down; other programs move it a few lines up or down.
+constexpr std::array<int, 14> kRows = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, -1, -2, -3};
+// The place of an 8x14 glyph among the 8x8 ones'.
+constexpr int kTall = 100;
+
 }  // namespace
+
+// The picture with the paper colour of each text row (the colour it has most of), found when
+// first asked for.
+class TextReader::Picture {
+ public:
+  explicit Picture(const uint32_t* px) : px_(px) {}
+  uint32_t at(int x, int y) const { return px_[y * kWidth + x]; }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+
+  uint32_t row_paper(int y) const {
+    const int row = std::clamp(y / 14, 0, kTextRows - 1);
+    if (!paper_known_[size_t(row)]) {
+      std::vector<std::pair<uint32_t, int>> counts;
+      for (int yy = 14 * row; yy < 14 * row + 14; ++yy)
+        for (int x = 0; x < kWidth; ++x) {
+          const uint32_t p = at(x, yy);
+          auto it = std::find_if(counts.begin(), counts.end(),
+                                 [p](const auto& c) { return c.first == p; });
+          if (it != counts.end())
+            ++it->second;
+          else if (counts.size() < 32)
+            counts.emplace_back(p, 1);
+        }
+      paper_[size_t(row)] =
+          std::max_element(counts.begin(), counts.end(),
+                           [](const auto& l, const auto& r) { return l.second < r.second; })
+              ->first;
+      paper_known_[size_t(row)] = true;
+    }
+    return paper_[size_t(row)];
+  }
+
+  // Of a window's two colours a and b, each of which makes a glyph with the other as paper,
+  // the one that is the ink: not the text row's paper; else the one the pixels around the
+  // window have less of; else the one the window has less of.
+  uint32_t choose_ink(int x, int y, int h, const TwoColours& tc) const {
+    const uint32_t paper = row_paper(y + h / 2);
+    if (paper == tc.a) return tc.b;
+    if (paper == tc.b) return tc.a;
+    int ra = 0, rb = 0;
+    auto count = [&](int xx, int yy) {
+      if (!inside(xx, yy)) return;
+      const uint32_t p = at(xx, yy);
+      ra += p == tc.a;
+      rb += p == tc.b;
+    };
+    for (int c = 0; c < 8; ++c) count(x + c, y - 1), count(x + c, y + h);
+    for (int r = 0; r < h; ++r) count(x - 1, y + r), count(x + 8, y + r);
+    if (ra != rb) return ra < rb ? tc.a : tc.b;
+    return tc.na <= tc.nb ? tc.a : tc.b;
+  }
+
+ private:
+  const uint32_t* px_;
+  mutable std::array<uint32_t, kTextRows> paper_{};
+  mutable std::array<bool, kTextRows> paper_known_{};
+};
+
+// A cell as read: a code, or the 8x8 glyphs found near it, which the line decides among.
+struct TextReader::Cell {
+  bool decided = false;
+  uint8_t code = ' ';
+  bool placed = false;  // decided for a glyph at the places (an 8x14 one at kTall)
+  std::vector<std::pair<int, int>> places;  // one: the place of the line's text
+  bool at(int dx, int dy) const {
+    return std::find(places.begin(), places.end(), std::pair{dx, dy}) != places.end();
+  }
+  uint8_t fallback = ' ';  // when none of the candidates is taken
+  bool uniform = false;    // one colour all round
+  std::vector<Candidate> candidates;
+};
 
 TextReader::TextReader(const uint8_t* font8, const uint8_t* font14) {
   for (int c : preference_order()) {
@@ -53,7 +137,9 @@ TextReader::TextReader(const uint8_t* font8, const uint8_t* font14) {
       blank = blank && g14[r] == 0;
       full = full && g14[r] == 0xFF;
     }
-    if (!blank && !full) font14_.try_emplace(k, uint8_t(c));
+    if (!blank && !full)
+      font14_.try_emplace(k, Glyph8{uint8_t(c), uint8_t(std::popcount(k.hi) + std::popcount(k.lo)),
+                                    bars_alone(g14, 14)});
 
     const uint8_t* g8 = font8 + 8 * c;
     uint64_t plain = 0, shifted = 0;
@@ -65,95 +151,156 @@ TextReader::TextReader(const uint8_t* font8, const uint8_t* font14) {
       full = full && g8[r] == 0xFF;
     }
     if (!blank && !full) {
-      font8_.try_emplace(plain, uint8_t(c));
-      font8_shifted_.try_emplace(shifted, uint8_t(c));
+      const Glyph8 g{uint8_t(c), uint8_t(std::popcount(plain)), bars_alone(g8, 8)};
+      font8_.try_emplace(plain, g);
+      font8_shifted_.try_emplace(shifted, g);
     }
   }
 }
 
-int TextReader::match14(const uint32_t* px, int x, int y) const {
-  if (y + 14 > kHeight) return -1;
+bool TextReader::match14(const Picture& p, int x, int y, Candidate& found) const {
+  if (y + 14 > kHeight) return false;
   TwoColours tc;
   for (int r = 0; r < 14; ++r)
     for (int c = 0; c < 8; ++c)
-      if (!tc.add(px[(y + r) * kWidth + x + c])) return -1;
-  if (tc.nb == 0) return -1;
-  // Try the rarer colour as the glyph's first: text covers less of a cell than its paper.
-  const uint32_t inks[2] = {tc.na <= tc.nb ? tc.a : tc.b, tc.na <= tc.nb ? tc.b : tc.a};
-  for (uint32_t ink : inks) {
-    Key14 k{0, 0};
-    for (int r = 0; r < 14; ++r) {
-      uint8_t bits = 0;
-      for (int c = 0; c < 8; ++c)
-        if (px[(y + r) * kWidth + x + c] == ink) bits |= uint8_t(0x80 >> c);
-      (r < 8 ? k.hi : k.lo) |= uint64_t(bits) << (8 * (r % 8));
-    }
-    if (auto it = font14_.find(k); it != font14_.end()) return it->second;
+      if (!tc.add(p.at(x + c, y + r))) return false;
+  if (tc.nb == 0) return false;
+  // The glyph in colour a; in colour b it is the complement.
+  Key14 k{0, 0};
+  for (int r = 0; r < 14; ++r) {
+    uint8_t bits = 0;
+    for (int c = 0; c < 8; ++c)
+      if (p.at(x + c, y + r) == tc.a) bits |= uint8_t(0x80 >> c);
+    (r < 8 ? k.hi : k.lo) |= uint64_t(bits) << (8 * (r % 8));
   }
-  return -1;
+  const Key14 inverse{~k.hi, ~k.lo & 0xFFFFFFFFFFFFull};
+  const auto in_a = font14_.find(k), in_b = font14_.find(inverse);
+  if (in_a == font14_.end() && in_b == font14_.end()) return false;
+  const bool a_is_ink = in_b == font14_.end() ||
+                        (in_a != font14_.end() && p.choose_ink(x, y, 14, tc) == tc.a);
+  const Glyph8& g = (a_is_ink ? in_a : in_b)->second;
+  found = Candidate{};
+  found.code = g.code;
+  found.ink = g.ink;
+  const uint32_t ink = a_is_ink ? tc.a : tc.b;
+  found.colour = ink;
+  if (g.bars) {
+    for (int r = 0; r < 14; ++r) {
+      if (p.at(x, y + r) != ink) continue;  // a bar's row is full
+      found.runs_left = found.runs_left || (x > 0 && p.at(x - 1, y + r) == ink);
+      found.runs_right = found.runs_right || (x + 8 < kWidth && p.at(x + 8, y + r) == ink);
+    }
+  }
+  return true;
 }
 
-int TextReader::match8(const uint32_t* px, int x, int y,
-                       const std::unordered_map<uint64_t, uint8_t>& map) const {
-  if (x < 0 || y < 0 || x + 8 > kWidth || y + 8 > kHeight) return -1;
+bool TextReader::match8(const Picture& p, int x, int y,
+                        const std::unordered_map<uint64_t, Glyph8>& map, Candidate& found) const {
+  if (x < 0 || y < 0 || x + 8 > kWidth || y + 8 > kHeight) return false;
   TwoColours tc;
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8; ++c)
-      if (!tc.add(px[(y + r) * kWidth + x + c])) return -1;
-  if (tc.nb == 0) return -1;
-  const uint32_t inks[2] = {tc.na <= tc.nb ? tc.a : tc.b, tc.na <= tc.nb ? tc.b : tc.a};
-  auto at = [&](int xx, int yy) { return px[yy * kWidth + xx]; };
-  for (uint32_t ink : inks) {
-    uint64_t k = 0;
-    for (int r = 0; r < 8; ++r) {
-      uint8_t bits = 0;
-      for (int c = 0; c < 8; ++c)
-        if (at(x + c, y + r) == ink) bits |= uint8_t(0x80 >> c);
-      k |= uint64_t(bits) << (8 * r);
-    }
-    auto it = map.find(k);
-    if (it == map.end()) continue;
-    // A glyph stands alone: its colour does not go on in the scan lines just above and below
-    // it, and a fully inked row does not run on to the side (that is a line, not a glyph).
-    bool alone = true;
-    for (int c = 0; c < 8 && alone; ++c) {
-      if (y > 0 && at(x + c, y - 1) == ink) alone = false;
-      if (y + 8 < kHeight && at(x + c, y + 8) == ink) alone = false;
-    }
-    for (int r = 0; r < 8 && alone; ++r) {
-      if (uint8_t(k >> (8 * r)) != 0xFF) continue;
-      if ((x > 0 && at(x - 1, y + r) == ink) || (x + 8 < kWidth && at(x + 8, y + r) == ink))
-        alone = false;
-    }
-    if (alone) return it->second;
+      if (!tc.add(p.at(x + c, y + r))) return false;
+  if (tc.nb == 0) return false;
+  uint64_t k = 0;
+  for (int r = 0; r < 8; ++r) {
+    uint8_t bits = 0;
+    for (int c = 0; c < 8; ++c)
+      if (p.at(x + c, y + r) == tc.a) bits |= uint8_t(0x80 >> c);
+    k |= uint64_t(bits) << (8 * r);
   }
-  return -1;
+  const auto in_a = map.find(k), in_b = map.find(~k);
+  if (in_a == map.end() && in_b == map.end()) return false;
+  const bool a_is_ink = in_b == map.end() ||
+                        (in_a != map.end() && p.choose_ink(x, y, 8, tc) == tc.a);
+  const uint32_t ink = a_is_ink ? tc.a : tc.b;
+  const Glyph8& g = a_is_ink ? in_a->second : in_b->second;
+  if (!a_is_ink) k = ~k;
+
+  // A glyph stands alone: its ink in its top and bottom rows does not go on in the scan line
+  auto is_ink = [&](int xx, int yy) { return p.inside(xx, yy) && p.at(xx, yy) == ink; };
+  // beyond, unless that line is a line of its own, one or two scan lines thick, running past
+  // both sides of the glyph (a frame just under the text).
+  for (const auto& [edge, away] : {std::pair{0, -1}, std::pair{7, 1}}) {
+    const int beyond = edge == 0 ? y - 1 : y + 8;
+    const uint8_t bits = uint8_t(k >> (8 * edge));
+    bool touches = false, line = is_ink(x - 1, beyond) && is_ink(x + 8, beyond);
+    bool ends_after_one = true, ends_after_two = true;
+    for (int c = 0; c < 8; ++c) {
+      const bool on = is_ink(x + c, beyond);
+      touches = touches || (on && (bits & (0x80 >> c)));
+      line = line && on;
+      ends_after_one = ends_after_one && !is_ink(x + c, beyond + away);
+      ends_after_two = ends_after_two && !is_ink(x + c, beyond + 2 * away);
+    }
+    if (touches && !(line && (ends_after_one || ends_after_two))) return false;
+  }
+  found = Candidate{};
+  found.code = g.code;
+  found.ink = g.ink;
+  found.colour = ink;
+  // A glyph of bars alone whose bar runs on to a side may be a line rather than text.
+  if (g.bars)
+    for (int r = 0; r < 8; ++r) {
+      if (uint8_t(k >> (8 * r)) != 0xFF) continue;
+      found.runs_left = found.runs_left || is_ink(x - 1, y + r);
+      found.runs_right = found.runs_right || is_ink(x + 8, y + r);
+    }
+  return true;
 }
 
-uint8_t TextReader::read_cell(const uint32_t* px, int col, int row) const {
+void TextReader::read_cell(const Picture& p, int col, int row, Cell& cell) const {
   const int x0 = col * 8, y0 = row * 14;
+  cell.decided = true;
   // Everything a glyph of this cell can touch: from 3 lines above to 17 below, 15 columns.
   const int ya = std::max(0, y0 - 3), yb = std::min(kHeight, y0 + 18);
   const int xb = std::min(kWidth, x0 + 15);
-  const uint32_t first = px[y0 * kWidth + x0];
+  const uint32_t first = p.at(x0, y0);
   bool uniform = true;
   for (int y = ya; y < yb && uniform; ++y)
     for (int x = x0; x < xb; ++x)
-      if (px[y * kWidth + x] != first) {
+      if (p.at(x, y) != first) {
         uniform = false;
         break;
       }
-  if (uniform) return ' ';
+  cell.uniform = uniform;
+  if (uniform) return;
 
-  if (int c = match14(px, x0, y0); c >= 0) return uint8_t(c);
-  // The menu programs' small text: 12-line cells one scan line below the cell's top, so the
-  // glyph rows start 3 lines down; other programs move it a few lines up or down.
-  static constexpr std::array<int, 14> kRows = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, -1, -2, -3};
+  // An 8x14 glyph filling the cell competes with the 8x8 ones around it like one of them (a
+  // dot or a bar of one font is the same as one of the other in another place).
+  Candidate tall, found;
+  const bool has_tall = match14(p, x0, y0, tall);
+  // Within the cell's columns: an 8x8 glyph there with as much ink as an 8x14 one in the cell
+  // is the same pixels.
+  std::vector<Candidate> twins;
+  auto add = [&](int dx, int window_dx, int dy, bool in_cell) {
+    found.dx = dx;
+    found.window_dx = window_dx;
+    found.dy = dy;
+    cell.candidates.push_back(found);
+    if (in_cell && has_tall && found.ink == tall.ink && dy >= 0 && dy <= 6) twins.push_back(found);
+  };
+  // The glyph one pixel right, its last column wrapped to the first, counts as place 1.
   for (int dy : kRows)
-    if (int c = match8(px, x0, y0 + dy, font8_shifted_); c >= 0) return uint8_t(c);
+    if (match8(p, x0, y0 + dy, font8_shifted_, found)) add(1, 0, dy, true);
   for (int dx = 0; dx < 8; ++dx)
     for (int dy : kRows)
-      if (int c = match8(px, x0 + dx, y0 + dy, font8_); c >= 0) return uint8_t(c);
+      if (match8(p, x0 + dx, y0 + dy, font8_, found)) add(dx, dx, dy, dx == 0);
+  if (has_tall) {
+    tall.dx = 0;
+    tall.dy = kTall;
+    // An 8x14 glyph decides the cell, unless it is the same as an 8x8 one in another place
+    // (a dot, a bar) or a bar that runs on: then the line decides among them.
+    if (!tall.runs_left && !tall.runs_right && twins.empty()) {
+      cell.decided = cell.placed = true;
+      cell.code = tall.code;
+      cell.places = {{tall.dx, tall.dy}};
+      cell.candidates.clear();
+      return;
+    }
+    if (!tall.runs_left && !tall.runs_right) cell.candidates = std::move(twins);
+    cell.candidates.insert(cell.candidates.begin(), tall);
+  }
 
   // No glyph: a shade where no colour covers a third of the cell (a picture rather than paper
   // with a few lines on it).
@@ -161,22 +308,118 @@ uint8_t TextReader::read_cell(const uint32_t* px, int col, int row) const {
   int kinds = 0, most = 0;
   for (int y = y0; y < y0 + 14; ++y)
     for (int x = x0; x < x0 + 8; ++x) {
-      const uint32_t p = px[y * kWidth + x];
+      const uint32_t px = p.at(x, y);
       int i = 0;
-      while (i < kinds && counts[i].first != p) ++i;
+      while (i < kinds && counts[size_t(i)].first != px) ++i;
       if (i == kinds) {
         if (kinds == 4) continue;
-        counts[kinds++] = {p, 0};
+        counts[size_t(kinds++)] = {px, 0};
       }
-      most = std::max(most, ++counts[i].second);
+      most = std::max(most, ++counts[size_t(i)].second);
     }
-  return most * 3 < 8 * 14 ? 0xB1 : ' ';
+  cell.fallback = most * 3 < 8 * 14 ? 0xB1 : ' ';
+  cell.code = cell.fallback;
+  cell.decided = cell.candidates.empty();
 }
 
 std::vector<std::string> TextReader::read_pixels(const uint32_t* pixels) const {
+  const Picture picture(pixels);
   std::vector<std::string> lines(kTextRows, std::string(kTextColumns, ' '));
-  for (int r = 0; r < kTextRows; ++r)
-    for (int c = 0; c < kTextColumns; ++c) lines[r][c] = static_cast<char>(read_cell(pixels, c, r));
+  std::vector<Cell> cells(kTextColumns);
+  for (int r = 0; r < kTextRows; ++r) {
+    for (int c = 0; c < kTextColumns; ++c) {
+      cells[size_t(c)] = Cell{};
+      read_cell(picture, c, r, cells[size_t(c)]);
+    }
+    auto take = [&](Cell& cell, const Candidate& k) {
+      cell.decided = cell.placed = true;
+      cell.code = k.code;
+      if (!cell.at(k.dx, k.dy)) cell.places.emplace_back(k.dx, k.dy);
+    };
+    auto runs = [](const Candidate& k) { return k.runs_left || k.runs_right; };
+    // The glyphs with the most ink; one code among them decides the cell and tells where its
+    // line's text lies.
+    std::vector<std::vector<const Candidate*>> best(kTextColumns);
+    for (int c = 0; c < kTextColumns; ++c) {
+      Cell& cell = cells[size_t(c)];
+      if (cell.decided) continue;
+      int most = -1;
+      for (const Candidate& k : cell.candidates)
+        if (!runs(k)) most = std::max(most, k.ink);
+      for (const Candidate& k : cell.candidates)
+        if (!runs(k) && k.ink == most) best[size_t(c)].push_back(&k);
+      const auto& b = best[size_t(c)];
+      if (!b.empty() && std::all_of(b.begin(), b.end(),
+                                    [&](const Candidate* k) { return k->code == b[0]->code; }))
+        for (const Candidate* k : b) take(cell, *k);
+    }
+    // Shapes that stand in several places: the place of the nearest decided glyph of the line.
+    for (int c = 0; c < kTextColumns; ++c) {
+      Cell& cell = cells[size_t(c)];
+      const auto& b = best[size_t(c)];
+      if (cell.decided || b.empty()) continue;
+      const Candidate* pick = b[0];
+      for (int d = 1; d < kTextColumns; ++d) {
+        const Cell* near = nullptr;
+        for (int n : {c - d, c + d})
+          if (n >= 0 && n < kTextColumns && cells[size_t(n)].places.size() == 1 && !near)
+            near = &cells[size_t(n)];
+        if (!near) continue;
+        for (const Candidate* k : b)
+          if (near->at(k->dx, k->dy)) {
+            pick = k;
+            break;
+          }
+        break;
+      }
+      take(cell, *pick);
+    }
+    // A full block at a candidate's place in cell n (which no glyph of the fonts is).
+    auto block = [&](int n, const Candidate& k) {
+      const bool tall = k.dy == kTall;
+      const int x = 8 * n + (tall ? 0 : k.window_dx), y = 14 * r + (tall ? 0 : k.dy);
+      const int h = tall ? 14 : 8;
+      if (x < 0 || y < 0 || x + 8 > kWidth || y + h > kHeight) return false;
+      for (int yy = y; yy < y + h; ++yy)
+        for (int xx = x; xx < x + 8; ++xx)
+          if (picture.at(xx, yy) != k.colour) return false;
+      return true;
+    };
+    // Bars that run on: text when the glyphs beside them on the line (at the same place) carry
+    // the bar on, through further such bars, to a decided glyph or a block on a side it runs
+    // to.
+    auto carried = [&](int c, const Candidate& k, int step) {
+      for (int n = c + step; n >= 0 && n < kTextColumns; n += step) {
+        const Cell& next = cells[size_t(n)];
+        if (next.placed) return next.at(k.dx, k.dy);
+        if (!next.uniform && block(n, k)) return true;
+        if (next.decided) return false;
+        const auto same = std::find_if(next.candidates.begin(), next.candidates.end(),
+                                       [&](const Candidate& o) {
+                                         return runs(o) && o.dx == k.dx && o.dy == k.dy;
+                                       });
+        if (same == next.candidates.end()) return false;
+        // A run of 8x14 bars that ends in a cell of its own lies on the cell grid as text
+        // does; a line drawn there is read as that text too.
+        if (!(step < 0 ? same->runs_left : same->runs_right)) return k.dy == kTall;
+      }
+      return false;
+    };
+    std::vector<const Candidate*> bars(kTextColumns, nullptr);
+    for (int c = 0; c < kTextColumns; ++c) {
+      const Cell& cell = cells[size_t(c)];
+      if (cell.decided) continue;
+      for (const Candidate& k : cell.candidates)
+        if (((k.runs_left && carried(c, k, -1)) || (k.runs_right && carried(c, k, 1))) &&
+            (!bars[size_t(c)] || k.ink > bars[size_t(c)]->ink))
+          bars[size_t(c)] = &k;
+    }
+    for (int c = 0; c < kTextColumns; ++c) {
+      Cell& cell = cells[size_t(c)];
+      if (bars[size_t(c)]) take(cell, *bars[size_t(c)]);
+      lines[size_t(r)][size_t(c)] = static_cast<char>(cell.code);
+    }
+  }
   return lines;
 }
 

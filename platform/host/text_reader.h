@@ -4,8 +4,16 @@
 //  - the 8x8 font byte-aligned with its glyph one pixel right (the 12-line cells of the
 //    menu programs' small text), at any scan line near the cell;
 //  - the 8x8 font at any pixel position whose glyph starts in the cell's columns.
-// A cell of one colour reads as a blank; a cell that matches no glyph reads as a blank, or as
-// the shade character B1h when no colour covers a third of it (pictures).
+// Of the 8x8 glyphs that match around a cell the one with the most ink is read (":" rather
+// than the "." of its upper dot); glyphs that are the same shape in another place ("_" and
+// "-" bars, "." and the middle dot) are read at the place where the text of the same line
+// lies. A glyph that is only horizontal bars is not read where a bar runs on beyond it (a
+// line) unless the glyphs beside it on its line carry it on (box drawing). Where both of a
+// window's colours make a glyph (inverse pairs such as the two halves of a block), the paper is
+// the colour the text row has most of.
+// A cell of one colour reads as a blank (so does the full block: nothing tells it from a
+// filled area); a cell that matches no glyph reads as a blank, or as the shade character B1h
+// when no colour covers a third of it (pictures).
 #pragma once
 
 #include <cstdint>
@@ -35,14 +43,31 @@ class TextReader {
   struct Hash14 {
     size_t operator()(const Key14& k) const { return k.hi * 0x9E3779B97F4A7C15ull ^ k.lo; }
   };
-  int match14(const uint32_t* px, int x, int y) const;
-  int match8(const uint32_t* px, int x, int y,
-             const std::unordered_map<uint64_t, uint8_t>& map) const;
-  uint8_t read_cell(const uint32_t* px, int col, int row) const;
+  struct Glyph8 {
+    uint8_t code = 0;
+    uint8_t ink = 0;      // pixels set (of either font)
+    bool bars = false;    // nothing but fully set rows
+  };
+  // A glyph found near a cell (in the order the places are tried: the likelier first).
+  struct Candidate {
+    uint8_t code = 0;
+    int ink = 0;
+    int dx = 0, dy = 0;     // its place: where it lies from the cell's corner
+    int window_dx = 0;      // where its window lies (the one-pixel-right glyph: at the corner)
+    uint32_t colour = 0;    // its ink
+    bool runs_left = false, runs_right = false;  // a bar glyph whose bar runs on that side
+  };
+  struct Cell;
+  class Picture;
 
-  std::unordered_map<Key14, uint8_t, Hash14> font14_;
-  std::unordered_map<uint64_t, uint8_t> font8_;          // glyphs as they are
-  std::unordered_map<uint64_t, uint8_t> font8_shifted_;  // rotated one pixel right
+  bool match14(const Picture& p, int x, int y, Candidate& found) const;
+  bool match8(const Picture& p, int x, int y, const std::unordered_map<uint64_t, Glyph8>& map,
+              Candidate& found) const;
+  void read_cell(const Picture& p, int col, int row, Cell& cell) const;
+
+  std::unordered_map<Key14, Glyph8, Hash14> font14_;
+  std::unordered_map<uint64_t, Glyph8> font8_;          // glyphs as they are
+  std::unordered_map<uint64_t, Glyph8> font8_shifted_;  // rotated one pixel right
 };
 
 }  // namespace platform::host

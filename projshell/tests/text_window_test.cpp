@@ -48,7 +48,8 @@ TEST_F(TextWindowTest, FirstPageAndItsKeys) {
   EXPECT_NE(at(5, 34, 46).find("Texteingabe"), std::string::npos);
   EXPECT_EQ(line_on_row(8), " 1|TEXT 1 ");
   EXPECT_EQ(line_on_row(20), "13|TEXT 13");
-  EXPECT_EQ(at(21, 6, 16), std::string(11, '_')) << "the bottom line";
+  // The frame's line under the page is a drawn line, not text.
+  EXPECT_EQ(at(21, 6, 16), std::string(11, ' ')) << "the bottom line";
   EXPECT_EQ(at(22, 66, 77), " PGUP  PGDN ");
 }
 

@@ -69,6 +69,45 @@ constexpr OwnGlyph kOwnGlyphs[] = {
      {0x00, 0xD8, 0x6C, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
 };
 
+// Small-font glyphs of the Greek letters: the 8-line console font fills their places with other
+// characters' shapes (box pieces, the sharp s, the Greek letter of another place), so these
+// stand in for them and every character has a glyph of its own, which the screen text reader
+// can tell from every other.
+struct StandIn {
+  uint8_t code;
+  uint8_t rows8[8];
+};
+constexpr StandIn kStandIns8[] = {
+    {0xE0, {0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00}},  // alpha
+    {0xE2, {0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}},  // Gamma
+    {0xE3, {0x00, 0xFE, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00}},  // pi
+    {0xE4, {0xFE, 0xC6, 0x60, 0x30, 0x60, 0xC6, 0xFE, 0x00}},  // Sigma
+    {0xE5, {0x00, 0x00, 0x7E, 0xD8, 0xD8, 0xD8, 0x70, 0x00}},  // sigma
+    {0xE7, {0x00, 0x76, 0xDC, 0x18, 0x18, 0x18, 0x18, 0x00}},  // tau
+    {0xE8, {0xFC, 0x30, 0x78, 0xCC, 0xCC, 0x78, 0x30, 0xFC}},  // Phi
+    {0xE9, {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0x6C, 0x38, 0x00}},  // Theta
+    {0xEA, {0x38, 0x6C, 0xC6, 0xC6, 0x6C, 0x6C, 0xEE, 0x00}},  // Omega
+    {0xEB, {0x1C, 0x30, 0x18, 0x7C, 0xCC, 0xCC, 0x78, 0x00}},  // delta
+    {0xED, {0x06, 0x0C, 0x7E, 0xDB, 0xDB, 0x7E, 0x60, 0xC0}},  // phi
+    {0xEE, {0x38, 0x60, 0xC0, 0xF8, 0xC0, 0x60, 0x38, 0x00}},  // epsilon
+};
+
+// Every character but the blanks (00h, 20h, FFh) must have a glyph no other character has;
+// false with the codes in error when two share one.
+bool glyphs_distinct(const std::vector<uint8_t>& table, int height, std::string& error) {
+  auto glyph = [&](int c) { return table.begin() + long(c) * height; };
+  auto blank = [](int c) { return c == 0x00 || c == 0x20 || c == 0xFF; };
+  for (int c = 0; c < 256; ++c)
+    for (int o = c + 1; o < 256; ++o) {
+      if (blank(c) || blank(o) || !std::equal(glyph(c), glyph(c) + height, glyph(o))) continue;
+      char codes[16];
+      std::snprintf(codes, sizeof codes, "%02X and %02X", c, o);
+      error = std::string("codes ") + codes + " have the same glyph";
+      return false;
+    }
+  return true;
+}
+
 // Double and mixed box-drawing characters, which the fonts only approximate with the single
 // lines. Each is five bands: the rows above the joint, the upper line row, the row between,
 // the lower line row (where the single lines lie) and the rows below.
@@ -264,7 +303,12 @@ std::optional<std::vector<uint8_t>> cp437_table(const Font& font, int height, st
         std::all_of(glyph->begin(), glyph->end(), [](uint8_t r) { return r == 0; }))
       glyph = nullptr;
     uint8_t* out = table.data() + c * height;
-    if (glyph) {
+    const StandIn* stand_in = nullptr;
+    for (const auto& g : kStandIns8)
+      if (g.code == c && height == 8) stand_in = &g;
+    if (stand_in) {
+      std::copy(stand_in->rows8, stand_in->rows8 + 8, out);
+    } else if (glyph) {
       std::copy(glyph->begin(), glyph->end(), out);
     } else if (box_rows(c, height, out)) {
       // drawn from its bands
@@ -278,6 +322,7 @@ std::optional<std::vector<uint8_t>> cp437_table(const Font& font, int height, st
       return std::nullopt;
     }
   }
+  if (!glyphs_distinct(table, height, error)) return std::nullopt;
   return table;
 }
 
