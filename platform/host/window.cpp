@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/host/bios_keys.h"
 #include "platform/host/stop.h"
+#include "platform/host/window_scale.h"
 #include "platform/machine.h"
 
 namespace platform::host {
@@ -84,9 +85,7 @@ struct Window::Impl {
   Machine& machine;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* scaled = nullptr;  // the picture at whole multiples, smoothed from there
-  int scale_x = 0, scale_y = 0;
+  PictureScaler scaler;  // the picture at the size of its area in the window
   bool cursor_shown = true;
   SDL_AudioDeviceID audio = 0;
   std::vector<uint32_t> pixels;
@@ -102,8 +101,7 @@ struct Window::Impl {
   ~Impl() {
     machine.speaker().set_sink(nullptr);
     if (audio) SDL_CloseAudioDevice(audio);
-    if (scaled) SDL_DestroyTexture(scaled);
-    if (texture) SDL_DestroyTexture(texture);
+    scaler.release();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();  // also ends SDL's session-bus connection
@@ -113,9 +111,7 @@ struct Window::Impl {
   SDL_Rect picture_rect() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    int pw = w, ph = w * 3 / 4;
-    if (ph > h) ph = h, pw = h * 4 / 3;
-    return SDL_Rect{(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
+    return picture_area(w, h);
   }
 
   void push(io::Key k) { machine.keyboard().push(k); }
@@ -188,28 +184,6 @@ struct Window::Impl {
     machine.mouse().move_to(std::clamp(x, 0, vga::kWidth - 1), std::clamp(y, 0, vga::kHeight - 1));
   }
 
-  // The picture in the window: stretched by nearest pixels to whole multiples of 640 x 350 at
-  // least as large as the window's area, then smoothed down to it, so that every pixel row and
-  // column comes out equally thick (a plain stretch by 480/350 doubles every third row).
-  void draw_picture(const SDL_Rect& r) {
-    const int fx = std::max(1, (r.w + vga::kWidth - 1) / vga::kWidth);
-    const int fy = std::max(1, (r.h + vga::kHeight - 1) / vga::kHeight);
-    if (fx != scale_x || fy != scale_y) {
-      if (scaled) SDL_DestroyTexture(scaled);
-      scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 vga::kWidth * fx, vga::kHeight * fy);
-      if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
-      scale_x = fx, scale_y = fy;
-    }
-    if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderCopy(renderer, scaled, nullptr, &r);
-    } else {
-      SDL_RenderCopy(renderer, texture, nullptr, &r);  // no render targets: a plain stretch
-    }
-  }
-
   static uint16_t button_bit(uint8_t b) {
     return b == SDL_BUTTON_LEFT     ? io::Mouse::kLeft
            : b == SDL_BUTTON_RIGHT  ? io::Mouse::kRight
@@ -258,14 +232,14 @@ struct Window::Impl {
     if (!force && !dirty && !changed) return;
     // A program that draws between short waits gets a frame at most every 15 ms.
     if (!force && !dirty && now - last_frame < kFrameInterval) return;
-    if (changed || force) {
+    const bool new_picture = changed || force;
+    if (new_picture) {
       vga.render(pixels.data());
-      SDL_UpdateTexture(texture, nullptr, pixels.data(), vga::kWidth * 4);
       shown_generation = vga.generation();
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    draw_picture(picture_rect());
+    scaler.draw(renderer, pixels.data(), new_picture, picture_rect());
     SDL_RenderPresent(renderer);
     dirty = false;
     last_frame = now;
@@ -358,12 +332,7 @@ std::unique_ptr<Window> Window::open(Machine& machine, const std::string& title,
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   640, 480, SDL_WINDOW_RESIZABLE);
   if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
-  if (impl->renderer) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, vga::kWidth, vga::kHeight);
-  }
-  if (!impl->texture) {
+  if (!impl->renderer) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
