@@ -126,33 +126,67 @@ std::string input_script() {
       "type n\nkey Enter\n";
 }
 
-// The key script's part for MASKTEST HILFE: "L" in the first field, the first position's
-// second value; F1 on the help text and the picture fields; the click on the title field.
+// The key script's part for MASKTEST HILFE: "L" in the first field, the click on the title
+// field over the position list (the list stays, the field goes on), the first position's
+// first value; F1 on the help text and the picture fields.
 std::string help_script() {
   return
       "expect \"UEBERNAHME\"\n"
       "type L\n"
       "expect \"POS C\"\n"
       "snap positions\n"
+      "mouse 300 343\n"
+      "click left\n"
+      "expect \"Programminformation\"\n"
+      "snap info\n"
+      "key Space\n"
+      "snap info_closed\n"
+      "key Down\n"
       "key Enter\n"
-      "expect \"BIEGEMOMENT\"\n"
+      "expect \"QUERKRAFT\"\n"
       "snap values\n"
       "key Down\nkey Enter\n"
       "expect \"MIT HILFETEXT\"\n"
       "key F1\n"
       "expect \"HILFE ZEILE ZWEI\"\n"
       "snap help\n"
-      "key Space\nkey Enter\n"
+      "key Space\n"
+      "snap help_closed\n"
+      "key Enter\n"
       "expect \"MIT BILD\"\n"
       "key F1\n"
       "wait 0.3\n"
       "snap picture\n"
       "key Space\n"
-      "mouse 300 343\n"
-      "click left\n"
-      "expect \"Programminformation\"\n"
-      "snap info\n"
-      "key Space\n";
+      "snap picture_closed\n"
+      "key Enter\n";
+}
+
+// The help part's screens in the snapshots of help_script: the help text in the bottom window
+// (rows 22 and 23 from column 2), and the mask's rows as they were once the program
+// information, the help text and the picture (its window at rows 5-12 from column 10 covers
+// the labels of rows 6 and 8) are closed.
+void expect_help_screens(const std::filesystem::path& snaps) {
+  const std::vector<std::string> help = rows_of(slurp(snaps / "help.txt"));
+  ASSERT_GE(help.size(), 23u);
+  EXPECT_EQ(help[21].substr(1, 16), "HILFE ZEILE EINS");
+  EXPECT_EQ(help[22].substr(1, 16), "HILFE ZEILE ZWEI");
+  const std::vector<std::string> help_closed = rows_of(slurp(snaps / "help_closed.txt"));
+  ASSERT_GE(help_closed.size(), 23u);
+  EXPECT_EQ(help_closed[21].find("HILFE"), std::string::npos) << help_closed[21];
+  EXPECT_EQ(help_closed[5].substr(4, 13), "MIT HILFETEXT");
+  // The information window, opened over the position list, leaves rows 1-23 as they were
+  // (from WINDOW9.TMP); the list is still there.
+  const std::vector<std::string> positions = rows_of(slurp(snaps / "positions.txt"));
+  const std::vector<std::string> info_closed = rows_of(slurp(snaps / "info_closed.txt"));
+  ASSERT_GE(positions.size(), 23u);
+  ASSERT_GE(info_closed.size(), 23u);
+  EXPECT_NE(positions[6].find("POS C"), std::string::npos) << positions[6];
+  for (size_t r = 0; r < 23; ++r) EXPECT_EQ(info_closed[r], positions[r]) << "row " << r + 1;
+  const std::vector<std::string> picture_closed = rows_of(slurp(snaps / "picture_closed.txt"));
+  ASSERT_GE(picture_closed.size(), 23u);
+  EXPECT_EQ(picture_closed[5].substr(4, 13), "MIT HILFETEXT");
+  EXPECT_EQ(picture_closed[7].substr(4, 8), "MIT BILD");
 }
 
 class MasktestRun : public ::testing::Test {
@@ -347,10 +381,7 @@ TEST_F(MasktestRun, TakeOverHelpPictureAndProgramInformation) {
   EXPECT_NE(positions.find("POS A"), std::string::npos) << positions;
   EXPECT_EQ(positions.find("POS B"), std::string::npos) << positions;  // no results
   EXPECT_NE(slurp(snaps / "values.txt").find("QUERKRAFT       =    3.250"), std::string::npos);
-  const std::vector<std::string> help = rows_of(slurp(snaps / "help.txt"));
-  ASSERT_GE(help.size(), 23u);
-  EXPECT_EQ(help[21].substr(1, 16), "HILFE ZEILE EINS");  // rows 22 and 23 from column 2
-  EXPECT_EQ(help[22].substr(1, 16), "HILFE ZEILE ZWEI");
+  expect_help_screens(snaps);
   const std::string info = slurp(snaps / "info.txt");
   EXPECT_NE(info.find("Version:1.00a/001"), std::string::npos) << info;
   EXPECT_NE(info.find("Library:  VORTIK.LIB"), std::string::npos) << info;
@@ -493,6 +524,8 @@ TEST_F(MasktestRun, EveryScreenFromOneKeyScript) {
   EXPECT_NE(mask.find("FENSTER DER MASKE"), std::string::npos) << mask;
   EXPECT_EQ(mask.find("PROFILTABELLE"), std::string::npos) << mask;
   EXPECT_NE(slurp(snaps / "info.txt").find("Version:1.00a/001"), std::string::npos);
+  EXPECT_NE(slurp(snaps / "positions.txt").find("POS C"), std::string::npos);
+  expect_help_screens(snaps);
 
   EXPECT_EQ(slurp(c / "EINGABE.TXT"), L("GANZZAHL=42") + L("REELL=3.25") +
                                           L("EXPONENT=0.2500E+07") + L("TEXT=Beton C25") +
