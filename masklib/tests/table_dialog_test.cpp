@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "masklib/field_drawing.h"
 #include "masklib/field_input.h"
 #include "masklib/run_stop.h"
@@ -28,6 +31,11 @@ class TableDialogTest : public EditorTest {
     table_dialog(ctx, mode, line, row, input_mode, exit_class);
   }
   static std::string line_text(int32_t n) { return "ZEILE " + std::to_string(n); }
+  // The caller's line n: from texts when the test keeps its own lines.
+  std::string text_of(int32_t n) const {
+    if (texts.empty()) return line_text(n);
+    return n >= 1 && size_t(n) <= texts.size() ? texts[size_t(n - 1)] : std::string();
+  }
   // Runs the cycle until the input ends; the passes that drew a line are counted.
   void run() {
     armed = true;
@@ -35,7 +43,7 @@ class TableDialogTest : public EditorTest {
       int32_t mode = 3;
       table_dialog(ctx, mode, line, row, input_mode, exit_class);
       if (exit_class != 2) {
-        draw_text_line(ctx, ctx.table.text_column, row, 30, line_text(line));
+        draw_text_line(ctx, ctx.table.text_column, row, 30, text_of(line));
         ++drawn;
       }
       float result = 0;
@@ -57,6 +65,7 @@ class TableDialogTest : public EditorTest {
 
   int32_t line = 0, row = 0, input_mode = 0, exit_class = 0;
   int drawn = 0;
+  std::vector<std::string> texts;
 };
 struct Session : TableDialogTest {
   void TestBody() override {}
@@ -172,6 +181,100 @@ TEST_F(TableDialogTest, WithoutScrollBar) {
   run();
   EXPECT_EQ(offset(), 0);
   EXPECT_NE(text()[size_t(s.bar_top - 1)][size_t(s.bar_column - 1)], '\x18');
+}
+
+// The caller changes its lines while the window shows lines 6-15 with line 10 current on
+// row 5: a line removed there (mode 10 with one line less), a line put in there (mode 10 with
+// one more), and the calling cycle goes on. Every row then shows the caller's line of its
+// place, the current line stays on its row.
+TEST(TableDialogLines, RemovedOrInsertedAtTheCurrentLine) {
+  struct Case {
+    const char* what;
+    int32_t change;  // lines more (+1) or fewer (-1)
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"removed", -1,
+       {"ZEILE 6", "ZEILE 7", "ZEILE 8", "ZEILE 9", "ZEILE 11", "ZEILE 12", "ZEILE 13",
+        "ZEILE 14", "ZEILE 15", "ZEILE 16"}},
+      {"inserted", +1,
+       {"ZEILE 6", "ZEILE 7", "ZEILE 8", "ZEILE 9", "NEU", "ZEILE 10", "ZEILE 11", "ZEILE 12",
+        "ZEILE 13", "ZEILE 14"}},
+  };
+  for (const Case& c : cases) {
+    Session t;
+    for (int n = 1; n <= 40; ++n) t.texts.push_back(Session::line_text(n));
+    t.open(40);
+    Keys k(14, kDown);                        // line 15 on row 10, offset 5
+    for (int i = 0; i < 5; ++i) k.push_back(kUp);  // line 10 on row 5
+    t.keys(k);
+    t.run();
+    ASSERT_EQ(t.line, 10) << c.what;
+    ASSERT_EQ(t.offset(), 5) << c.what;
+    if (c.change < 0)
+      t.texts.erase(t.texts.begin() + 9);
+    else
+      t.texts.insert(t.texts.begin() + 9, "NEU");
+    t.machine.set_input_ended(false);
+    int32_t mode = 10;
+    t.line = int32_t(t.texts.size());
+    table_dialog(t.ctx, mode, t.line, t.row, t.input_mode, t.exit_class);
+    EXPECT_EQ(mode, 0) << c.what;
+    EXPECT_EQ(t.ctx.table.line_count, int32_t(t.texts.size())) << c.what;
+    t.run();
+    EXPECT_EQ(t.line, 10) << c.what;
+    EXPECT_EQ(t.row, t.ctx.table.base_row + 5) << c.what;
+    EXPECT_EQ(t.input_mode, 2) << c.what;
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(t.list_row(r), c.rows[size_t(r - 1)]) << c.what << r;
+  }
+}
+
+// Lines appended one by one after the current (last) line (mode 11): the new line becomes
+// current on the next row; once the window is full the rows move up by one.
+TEST_F(TableDialogTest, LinesAppendedBelowTheCurrentLine) {
+  for (int n = 1; n <= 9; ++n) texts.push_back(line_text(n));
+  open(9);
+  keys(Keys(8, kDown));  // line 9 on row 9
+  run();
+  ASSERT_EQ(line, 9);
+  for (int n = 10; n <= 12; ++n) {
+    texts.push_back(line_text(n));
+    machine.set_input_ended(false);
+    int32_t mode = 11;
+    line = n;
+    table_dialog(ctx, mode, line, row, input_mode, exit_class);
+    EXPECT_EQ(mode, 1);
+    run();
+    EXPECT_EQ(line, n);
+    EXPECT_EQ(row, ctx.table.base_row + std::min(n, 10)) << n;
+  }
+  EXPECT_EQ(ctx.table.line_count, 12);
+  EXPECT_EQ(offset(), 2);
+  for (int r = 1; r <= 10; ++r) EXPECT_EQ(list_row(r), line_text(2 + r)) << r;
+}
+
+// Reopening without drawing (mode -1) at line 20 on row 4: with the keyboard line 20 stays
+// current on row 4; after a pointer event the line of the first row (17) becomes current.
+TEST_F(TableDialogTest, ReopenedAtALineWithoutDrawing) {
+  struct Case {
+    int32_t source, line, row;
+  } cases[] = {{1, 20, 4}, {2, 17, 1}};
+  open(40);
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = text();
+    ctx.screen.input_mode = c.source;
+    int32_t mode = -1;
+    line = 40;
+    row = ctx.table.base_row + 4;
+    input_mode = 20;  // the line to open at
+    table_dialog(ctx, mode, line, row, input_mode, exit_class);
+    EXPECT_EQ(line, c.line) << c.source;
+    EXPECT_EQ(row, ctx.table.base_row + c.row) << c.source;
+    EXPECT_EQ(offset(), 16) << c.source;
+    EXPECT_EQ(input_mode, 2) << c.source;
+    EXPECT_EQ(exit_class, 4) << c.source;
+    EXPECT_EQ(ctx.table.line_count, 40) << c.source;
+    EXPECT_EQ(text(), before) << c.source;
+  }
 }
 
 TEST_F(TableDialogTest, ModesOutsideTheListStop) {
