@@ -93,6 +93,30 @@ TEST_F(HelpWindowTest, ANegativeNumberUsesTheStoredWindowAndCutsLinesToItsWidth)
   snapshot("help_stored_window");
 }
 
+// A help text of 30 lines in the bottom window keeps its first 23, on rows 1-23.
+TEST_F(HelpWindowTest, ALongTextInTheBottomWindowKeepsItsFirstLines) {
+  write_help_files({{2, text_record(5, 34)}});
+  ctx.request.help_number = {2, 0};
+  show_field_help(ctx, 1);
+  EXPECT_EQ(cells(1, 2, 8), "TEXT 5 ");
+  EXPECT_EQ(cells(23, 2, 9), "TEXT 27 ");
+  EXPECT_TRUE(waiting_screen.empty());  // no message
+}
+
+// A negative picture number shows no picture: no viewer, BCONF as it was.
+TEST_F(HelpWindowTest, ANegativePictureNumberShowsNothing) {
+  dir.write("BCONF", bconf_text());
+  HelpIndexRecord picture = text_record(0, 0, 10, 5, 40, 16);
+  picture.metafile_name = "BILD4.PLT   ";
+  write_help_files({{4, picture}});
+  const std::vector<std::string> before = text();
+  ctx.request.help_number = {0, -4};
+  show_field_help(ctx, 1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(dir.read("BCONF"), bconf_text());
+  EXPECT_EQ(text(), before);
+}
+
 TEST_F(HelpWindowTest, MissingFilesAndBadRecordsShowTheirMessage) {
   struct Case {
     const char* what;

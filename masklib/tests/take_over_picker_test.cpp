@@ -166,6 +166,55 @@ TEST_F(PickerTest, FailuresBeepAndLeaveTheFieldAsItWas) {
   }
 }
 
+// A project path whose last backslash stands in column 70 is looked for (here it does not
+// exist: a folder path of DOS is at most 64 characters long, so the failure has no message);
+// in column 71 it is too long for the file names put behind it: the message window.
+TEST_F(PickerTest, TheProjectPathMayEndInColumnSeventy) {
+  for (const int32_t column : {70, 71}) {
+    ctx.takeover = TakeoverState{};
+    ctx.choices.key_letters = "   ";
+    edit = "L         ";
+    waiting_screen.clear();
+    machine.set_input_ended(false);
+    keys({});
+    write_project(dir, "C:\\" + std::string(size_t(column - 4), 'P') + "\\");
+    beeps = 0;
+    EXPECT_EQ(pick(), 2) << column;
+    EXPECT_EQ(beeps, 1) << column;
+    EXPECT_EQ(waiting_screen.empty(), column == 70) << column;
+  }
+}
+
+// 25 positions with results: ten are listed with room for the scroll bar; a move of the list
+// (first visible 11) lists positions 11-20.
+TEST_F(PickerTest, TwentyFivePositionsAreListedTenAtATime) {
+  write_project(dir);
+  dir.write("PROJ/STEUERN", "   2\r\n");
+  std::string positn, plan;
+  for (int p = 1; p <= 40; ++p) {
+    const std::string name = p <= 25 ? "POS " + std::to_string(p) : std::string(16, 'x');
+    positn += name + std::string(30 - name.size(), ' ');
+    std::string record(400, ' ');
+    record[6] = '1';
+    record.replace(366, 4, std::string("\x01\0\0\0", 4));
+    plan += record;
+  }
+  dir.write("PROJ/POSITN", positn);
+  dir.write("PROJ/PLANN", plan);
+  MaskFieldRequest& r = ctx.request;
+  ASSERT_EQ(pick(), 1);
+  EXPECT_EQ(r.total, 25);
+  EXPECT_EQ(r.entry_count, 10);
+  EXPECT_EQ(entry(10).substr(0, 7), " POS 10");
+  EXPECT_EQ(ctx.takeover.position_count, 25);
+  r.list_action = 2;
+  r.first_visible = 11;
+  ASSERT_EQ(pick(), 1);
+  EXPECT_EQ(r.entry_count, 10);
+  EXPECT_EQ(entry(1).substr(0, 7), " POS 11");
+  EXPECT_EQ(r.entry_value[10], 20.0f);
+}
+
 TEST_F(PickerTest, NearTheBottomTheListOpensAboveAndRightOfTheField) {
   write_project(dir);
   ctx.editor.row = 23;
