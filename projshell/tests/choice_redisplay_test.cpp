@@ -132,6 +132,30 @@ TEST_F(ChoiceRedisplayTest, TheKeyOfTheFieldsValueIsLitTheLastOneWins) {
   EXPECT_NE(pixel(x, y2), pixel(x, y4));
 }
 
+TEST_F(ChoiceRedisplayTest, SingleChoicesAndListBoxesGetTheirFieldDrawnAgain) {
+  screenui::FieldRequest& r = ctx.common.request;
+  screenui::FieldEngineState& e = ctx.common.engine;
+  for (int i = 1; i <= 5; ++i) ctx.common.keys.KeyText[size_t(i)] = " KEY " + std::to_string(i) + " ";
+  r.SCROLL = 0;
+  e.FieldKind = 1;
+  e.FieldFirstCol = 3, e.FieldLine = 5, e.CursorCol = 4;
+  r.FieldWidth = 6;
+  e.FieldBuffer = "12345 ";
+  struct Case {
+    int16_t list_mode;
+    bool field_drawn;
+  } cases[] = {{1, true}, {-1, true}, {5, true}, {2, false}, {4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list_mode);
+    r.ListMode = c.list_mode;
+    devices::fill_rect(ctx.gfx(), 0, 0, 639, 349, 0);
+    save_before_popup(ctx, providers);
+    devices::fill_rect(ctx.gfx(), 0, 40, 600, 200, 9);
+    restore_after_popup(ctx, providers);
+    EXPECT_EQ(cells(5, 3, 7) == "12345", c.field_drawn) << cells(5, 3, 8);
+  }
+}
+
 TEST_F(ChoiceRedisplayTest, WithoutAListTheScreenComesBackWhole) {
   screenui::FieldRequest& r = ctx.common.request;
   r.ListMode = 0;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "devices/graphics.h"
+#include "screenui/boxes.h"
 #include "screenui/pulldown_keys.h"
 #include "screenui/scroll_bars.h"
 #include "screenui/tests/program_fixture.h"
@@ -99,6 +101,34 @@ TEST_F(ScrollEngineTest, CommandsMoveLinesPixelsAndKnob) {
           << "line " << i;
     EXPECT_EQ(ctx.scroll_bar.remembered_top, c.bar_moves ? knob_top(c.new_top) : knob_before);
   }
+}
+
+TEST_F(ScrollEngineTest, AHeldUpButtonTakesThePointerOffTheKnobsNewPlace) {
+  // The bar's pixels after "SCRU1" from top 11, once with the pointer resting on the knob's
+  // new place while the button is held, once without a pointing device. With the pointer taken
+  // off during the update, removing it afterwards leaves the same bar.
+  int16_t x1 = 0, y2 = 0, x2 = 0, y1 = 0;
+  screenui::scrollbar_geometry(ctx, bar_col(), int16_t(kRow + 1), kEntries, kLines, 10, x1, y2,
+                               x2, y1);
+  auto bar_after_scroll = [&](int16_t device) {
+    devices::fill_rect(ctx.gfx(), 0, 0, 639, 349, 0);
+    screenui::PointerState& p = ctx.common.pointer;
+    p.PtrDevice = device;
+    p.PtrX = int16_t(x1 + 2), p.PtrY = int16_t(y1 + 3);
+    open_at(11);
+    if (device != 0) screenui::show_mouse(ctx, p.PtrX, p.PtrY);
+    p.PtrEvent = -1;
+    int16_t top = 11;
+    scroll_list_command(ctx, provider, top, "SCRU1");
+    EXPECT_EQ(top, 10);
+    if (device != 0) screenui::pointer_io::remove(ctx);
+    std::vector<int> v;
+    for (int y = 14 * kRow; y < 14 * (kRow + kLines - 1); ++y)
+      for (int x = 8 * (bar_col() - 1); x < 8 * (bar_col() + 1); ++x) v.push_back(pixel(x, y));
+    return v;
+  };
+  const std::vector<int> with_pointer = bar_after_scroll(2), without = bar_after_scroll(0);
+  EXPECT_TRUE(with_pointer == without);
 }
 
 TEST_F(ScrollEngineTest, InitAloneDoesNotOpenAProviderList) {
