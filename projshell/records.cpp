@@ -125,8 +125,10 @@ void read_version_record(screenui::ProgramContext& ctx, int16_t n, std::string& 
 
 void read_plan_record(screenui::ProgramContext& ctx, int16_t n, PlanTable& table) {
   bool past_end = false;
-  const std::string record =
-      get_record(ctx, kPlanNumber, plan_path(ctx), kPlanRecordLength, n, past_end);
+  const std::string path = plan_path(ctx);
+  const std::string record = get_record(ctx, kPlanNumber, path, kPlanRecordLength, n, past_end);
+  // A position without its plan record: nothing of it may be handed over.
+  if (past_end) throw FileError(runtime::kInputPastEnd, path);
   size_t at = 0;
   for (size_t i = 1; i <= 8; ++i) {
     table[i] = record.substr(at, size_t(kPlanFieldWidths[i]));

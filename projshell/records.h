@@ -57,7 +57,8 @@ void write_version_record(screenui::ProgramContext& ctx);
 void read_version_record(screenui::ProgramContext& ctx, int16_t n, std::string& version,
                          std::string& date);
 
-// ProjectDir + "PLANN", record n: fields 1..8 at full width.
+// ProjectDir + "PLANN", record n: fields 1..8 at full width; a record beyond the end of the
+// file is error 62 (FileError naming PLANN).
 void read_plan_record(screenui::ProgramContext& ctx, int16_t n, PlanTable& table);
 // Puts every entry of table that is not empty into its field; the other fields stay.
 void update_plan_record(screenui::ProgramContext& ctx, int16_t n, const PlanTable& table);

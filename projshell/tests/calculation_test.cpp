@@ -96,6 +96,26 @@ TEST_F(CalculationTest, MarkedPositionsOfAPatternAreCalculatedAtOnce) {
   EXPECT_EQ(ctx.common.shell.LastPositionLines[2], "WAND 1          ");
 }
 
+TEST_F(CalculationTest, PositionWithoutItsPlanRecordIsNotHandedOver) {
+  // PLANN ends before the record of DACH 5: the calculation and the result output stop with
+  // the file's box; the work list, the calculation list and CHAIN.BAT stay as they were.
+  put_project_file("PLANN", project_file("PLANN").substr(0, 4 * 400));
+  ctx.common.shell.LastPositionLines[2] = "DACH 5";
+  ctx.common.shell.LastPositionLines[5] = "F.078";
+  const std::string arbi = file("KORVINE/ARBI"), stap = file("KORVINE/STAP");
+  for (const Keys& keys : {kCalc + Keys{kPgDn} + kScreenOutput, typed("6") + Keys{kEnter}}) {
+    screens.clear();
+    auto code = run(14, keys);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(shown("Datei fehlerhaft oder nicht vorhanden: C:\\KORVINE\\1\\D1\\PLANN"));
+    EXPECT_TRUE(shown("Fehler 62"));
+    EXPECT_EQ(file("KORVINE/ARBI"), arbi);
+    EXPECT_EQ(file("KORVINE/STAP"), stap);
+    EXPECT_FALSE(dir.exists("KORVINE/CHAIN.BAT"));
+  }
+}
+
 FixtureProject many_positions() {
   FixtureProject p;
   for (int n = 1; n <= 33; ++n) p.positions.push_back({n, "POS " + std::to_string(n), "F.078"});
