@@ -57,11 +57,46 @@ constexpr int kTall = 100;
 }  // namespace
 
 // The picture with the paper colour of each text row (the colour it has most of), found when
-// first asked for.
+// first asked for, and for each of its first colours a bit map of where it is (bit 63 of a
+// word the leftmost pixel), so that an 8-pixel run of a row is one shift.
 class TextReader::Picture {
  public:
-  explicit Picture(const uint32_t* px) : px_(px) {}
+  static constexpr int kWords = kWidth / 64;
+  static constexpr int kMaxColours = 32;  // pixels of further colours make no glyph window
+
+  explicit Picture(const uint32_t* px) : px_(px), index_(size_t(kWidth) * kHeight) {
+    for (size_t i = 0; i < index_.size(); ++i) {
+      const uint32_t v = px[i];
+      size_t c = 0;
+      while (c < colours_.size() && colours_[c] != v) ++c;
+      if (c == colours_.size()) {
+        if (colours_.size() == kMaxColours) {
+          index_[i] = kMaxColours;
+          continue;
+        }
+        colours_.push_back(v);
+      }
+      index_[i] = uint8_t(c);
+    }
+    bits_.assign(colours_.size() * kHeight * kWords, 0);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t c = index_[size_t(y * kWidth + x)];
+        if (c < kMaxColours) bits_[word(c, y, x)] |= uint64_t(1) << (63 - x % 64);
+      }
+  }
   uint32_t at(int x, int y) const { return px_[y * kWidth + x]; }
+  // The colour slot of a pixel (kMaxColours: one of the further colours).
+  int slot(int x, int y) const { return index_[size_t(y * kWidth + x)]; }
+  uint32_t colour(int slot) const { return colours_[size_t(slot)]; }
+  // Pixels x .. x + 7 of row y that have the colour of a slot, the leftmost as bit 7.
+  uint8_t run(int slot, int x, int y) const {
+    const size_t w = word(slot, y, x);
+    const int shift = x % 64;
+    uint64_t v = bits_[w] << shift;
+    if (shift > 56) v |= bits_[w + 1] >> (64 - shift);
+    return uint8_t(v >> 56);
+  }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
 
   uint32_t row_paper(int y) const {
@@ -108,7 +143,14 @@ class TextReader::Picture {
   }
 
  private:
+  size_t word(int slot, int y, int x) const {
+    return (size_t(slot) * kHeight + size_t(y)) * kWords + size_t(x / 64);
+  }
+
   const uint32_t* px_;
+  std::vector<uint8_t> index_;
+  std::vector<uint32_t> colours_;
+  std::vector<uint64_t> bits_;
   mutable std::array<uint32_t, kTextRows> paper_{};
   mutable std::array<bool, kTextRows> paper_known_{};
 };
@@ -197,18 +239,26 @@ bool TextReader::match14(const Picture& p, int x, int y, Candidate& found) const
 bool TextReader::match8(const Picture& p, int x, int y,
                         const std::unordered_map<uint64_t, Glyph8>& map, Candidate& found) const {
   if (x < 0 || y < 0 || x + 8 > kWidth || y + 8 > kHeight) return false;
+  // The window's two colours: a the first pixel's, b the first other one's.
+  const int a = p.slot(x, y);
+  if (a == Picture::kMaxColours) return false;
+  uint8_t rows_a[8];
+  int b = -1;
+  for (int r = 0; r < 8; ++r) {
+    rows_a[r] = p.run(a, x, y + r);
+    if (b < 0 && rows_a[r] != 0xFF) b = p.slot(x + std::countl_one(rows_a[r]), y + r);
+  }
+  if (b < 0 || b == Picture::kMaxColours) return false;
   TwoColours tc;
-  for (int r = 0; r < 8; ++r)
-    for (int c = 0; c < 8; ++c)
-      if (!tc.add(p.at(x + c, y + r))) return false;
-  if (tc.nb == 0) return false;
+  tc.a = p.colour(a);
+  tc.b = p.colour(b);
   uint64_t k = 0;
   for (int r = 0; r < 8; ++r) {
-    uint8_t bits = 0;
-    for (int c = 0; c < 8; ++c)
-      if (p.at(x + c, y + r) == tc.a) bits |= uint8_t(0x80 >> c);
-    k |= uint64_t(bits) << (8 * r);
+    if ((rows_a[r] | p.run(b, x, y + r)) != 0xFF) return false;  // a third colour
+    k |= uint64_t(rows_a[r]) << (8 * r);
   }
+  tc.na = std::popcount(k);
+  tc.nb = 64 - tc.na;
   const auto in_a = map.find(k), in_b = map.find(~k);
   if (in_a == map.end() && in_b == map.end()) return false;
   const bool a_is_ink = in_b == map.end() ||
@@ -217,8 +267,8 @@ bool TextReader::match8(const Picture& p, int x, int y,
   const Glyph8& g = a_is_ink ? in_a->second : in_b->second;
   if (!a_is_ink) k = ~k;
 
-  // A glyph stands alone: its ink in its top and bottom rows does not go on in the scan line
   auto is_ink = [&](int xx, int yy) { return p.inside(xx, yy) && p.at(xx, yy) == ink; };
+  // A glyph stands alone: its ink in its top and bottom rows does not go on in the scan line
   // beyond, unless that line is a line of its own, one or two scan lines thick, running past
   // both sides of the glyph (a frame just under the text).
   for (const auto& [edge, away] : {std::pair{0, -1}, std::pair{7, 1}}) {
