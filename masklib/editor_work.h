@@ -92,6 +92,8 @@ struct EditorWork {
   float picked_value = 0;
   float field_value = 0;  // the number field's value on entry
   int32_t move_step = 0;  // items the last move of a scrolling list covered
+  // A click on the title field ended the last field as its hotkey: the next field waits.
+  bool title_click_spent = false;
 };
 
 }  // namespace masklib

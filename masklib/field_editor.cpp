@@ -186,6 +186,11 @@ void edit_mask_field(MaskContext& ctx, int32_t cursor_column, int32_t start_colu
     e.fresh = e.fresh < 0 ? 2 : 1;
     if (length == 1) swap_edit_colours(ctx);
     // 3: after a pointer event the fields end at once until the one the pointer is on.
+    // A title click ends one field only: its hotkey code stays, the next field waits.
+    if (w.title_click_spent) {
+      w.title_click_spent = false;
+      s.input_mode = 1;
+    }
     bool go_on = true;
     if (s.input_mode >= 2 && !in_field(s.edit_column, s.edit_row))
       go_on = in_field(s.pointer_column, s.pointer_row) && s.hotkey <= 1;

@@ -79,7 +79,9 @@ bool key_line_click(MaskContext& ctx, int32_t& key) {
   } else if (c <= 60) {
     if (ctx.work.hooks.show_program_information)
       ctx.work.hooks.show_program_information(ctx, "002  ");
-    end_with_key(ctx, key, 0, ctx.request.list_kind != 0 ? 0 : 0x14);
+    const bool as_hotkey = ctx.request.list_kind == 0;
+    end_with_key(ctx, key, 0, as_hotkey ? 0x14 : 0);
+    ctx.work.title_click_spent = as_hotkey;
   } else if (c <= 70) {
     s.activity = std::abs(s.activity - 1);
     show_status_line(ctx);

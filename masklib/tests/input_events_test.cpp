@@ -291,6 +291,29 @@ TEST_F(MousePointerTest, TheClickThatClosesTheProgramInformationEndsNoField) {
   EXPECT_GT(elapsed, 1.2);
 }
 
+// A title click with no choice list shown ends the field it came in as the hotkey 14h; the
+// next field (another place) waits for its own input instead of ending at once.
+TEST_F(MousePointerTest, ATitleClickEndsOneFieldAndTheNextWaits) {
+  std::string release = "001  ";
+  release_text(ctx, release, 1);
+  at_cell(0.2, 25, 40, 1);
+  at_cell(0.3, 25, 40, 0);
+  at_cell(0.6, 12, 40, 1);
+  at_cell(0.9, 12, 40, 0);
+  at(1.2, [](platform::Machine& m) { m.keyboard().push(kEnter); });
+  int32_t exit = -1;
+  std::string result;
+  ALFEIN(ctx, 10, 5, 4, "ABCD", "", exit, 2, result);
+  EXPECT_EQ(exit, 4);
+  EXPECT_EQ(ctx.screen.hotkey, 0x14);
+  EXPECT_LT(elapsed, 1.2);
+  exit = -1;
+  ALFEIN(ctx, 10, 7, 4, "EFGH", "", exit, 2, result);
+  EXPECT_EQ(exit, 0);
+  EXPECT_GT(elapsed, 1.2);
+  EXPECT_EQ(result, "EFGH");
+}
+
 TEST(TabletPositions, UnitsSpanTheScreenWithTheYAxisUp) {
   Session t;
   ScreenSettings& s = t.ctx.screen;
