@@ -378,3 +378,29 @@ TEST_F(ModificationTest, ResumeAfterAModificationWritesTheEntryInItsOwnSlot) {
 
 }  // namespace
 }  // namespace projshell::testing
+
+namespace projshell::testing {
+namespace {
+
+TEST_F(ModificationTest, EditedProjectLinesReachThePlanAfterTheValuesAreTakenBack) {
+  // Programs 078 and 082 take their values back from COMMON.T60 in code 3: the project lines
+  // edited in the re-entry must be the ones written there.
+  choose();
+  ASSERT_EQ(run(14,
+                typed("HALLE SUED") + Keys{kEnter} + typed("ACHSE 4") +
+                    Keys{kEnter, kEnter, kEnter},
+                1)
+                .value_or(0),
+            3);
+  ctx.common.shell.ProjectText.clear();
+  ctx.common.shell.ProjectText2.clear();
+  ctx.common.MenuChoice = 2;
+  run(3);
+  EXPECT_EQ(ctx.common.shell.ProjectText, "HALLE SUED");
+  EXPECT_EQ(ctx.common.shell.ProjectText2, "ACHSE 4");
+  const std::string plan = project_file("PLANN");
+  EXPECT_NE(plan.find(fitted("HALLE SUED", 50) + fitted("ACHSE 4", 50)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace projshell::testing
