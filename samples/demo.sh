@@ -19,7 +19,8 @@
 #   KORVINE_DEMO_HEADLESS 1: headless even with a display
 #   KORVINE_DEMO_UNTIL    NAME: the key script runs headless up to its line "snap NAME", then a
 #                         person takes over in a window, at the start of the program that was
-#                         running (the chain goes on from CHAIN.BAT as it stands)
+#                         running (the chain goes on from CHAIN.BAT as it stands); a step
+#                         of the installation starts the installation again on fresh drives
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -29,10 +30,17 @@ until_snap=${KORVINE_DEMO_UNTIL:-}
 
 [ -x "$pc" ] || { echo "demo: $pc not found; build first (./run build)" >&2; exit 2; }
 
+# The program drive with Windows 3.1 (its PROGMAN.INI) and an empty data drive.
+fresh_drives() {
+  rm -rf "$work/c" "$work/e"
+  mkdir -p "$work/c/WINDOWS" "$work/e"
+  printf '[Groups]\r\n' >"$work/c/WINDOWS/PROGMAN.INI"
+}
+
 rm -rf "$work"
-mkdir -p "$work/c/WINDOWS" "$work/e" "$work/f" "$work/screens"
+mkdir -p "$work/f" "$work/screens"
+fresh_drives
 "$here/make_medium.sh" "$work/d"
-printf '[Groups]\r\n' >"$work/c/WINDOWS/PROGMAN.INI"
 sed 's/$/\r/' "$here/RUNDEMO.BAT" >"$work/f/RUNDEMO.BAT"
 cat "$here/install.keys" "$here/suite.keys" >"$work/demo.keys"
 if [ -n "$until_snap" ]; then
@@ -63,7 +71,11 @@ if [ -z "$headless" ]; then
   # A person takes over: the whole round trip, or from where the key script stopped.
   command='F:\RUNDEMO.BAT'
   env=()
-  if [ -n "$until_snap" ] && [ -f "$work/c/KORVINE/START.BAT" ]; then
+  if [ -n "$until_snap" ] && [ "$line" -le "$(wc -l <"$here/install.keys")" ]; then
+    # A step of the installation: its programs run as one chain from INSTALL.BAT, so the window
+    # runs the installation again from its start, on a fresh program and data drive.
+    fresh_drives
+  elif [ -n "$until_snap" ] && [ -f "$work/c/KORVINE/START.BAT" ]; then
     command='C:\START.BAT'
     if [ -f "$work/c/KORVINE/CHAIN.BAT" ] && [ -n "$(tr -d ' \r\n' <"$work/c/KORVINE/CHAIN.BAT")" ]; then
       command='CHAIN.BAT'

@@ -399,6 +399,9 @@ TEST_F(LauncherTest, DemoInstallsTheSampleTreeAndRunsTheRoundTrip) {
   EXPECT_THAT(r.out, HasSubstr("STRECKENLAST Q [KN/M]"));
   EXPECT_THAT(r.out, HasSubstr("MMAX=56.250"));
   EXPECT_THAT(r.out, HasSubstr("FELDMOMENT  MAX M = Q * L * L / 8 =     56.250 KNM"));
+  // The command log and the project's files are printed too.
+  EXPECT_THAT(r.out, HasSubstr("\n   PELVO BALKEN.PLT 09\n"));
+  EXPECT_THAT(r.out, HasSubstr("== e/KORVINE/1/D1/PLANN"));
   EXPECT_EQ(slurp(work / "c/KORVINE/CHAIN.BAT"), std::string(30, ' ') + "\r\n" +
                                                      std::string(30, ' ') + "\r\n");
 }
