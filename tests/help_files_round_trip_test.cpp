@@ -1,12 +1,15 @@
 // Help files written with the menu programs' help and metafile window editor, then shown by the
-// mask library's field help: the two subsystems agree on the files' records and names.
+// mask library's field help: the two subsystems agree on the files' records and names, a text
+// entry and a picture window.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "devices/mouse.h"
 #include "masklib/help_windows.h"
+#include "masklib/parameters.h"
 #include "masklib/tests/mask_fixture.h"
 #include "platform/host/bios_keys.h"
 #include "screenui/help_editor.h"
@@ -27,25 +30,51 @@ class HelpFilesRoundTripTest : public masklib::testing::MaskTest {
     menu.common.pointer.PtrYMax = 349;
     menu.common.pointer.TextRows = 25;
     menu.common.InputSource = 1;
-    // One key each time a program waits; then the input ends.
+    machine.set_command_log([this](std::string_view line) { log.emplace_back(line); });
+    // One step each time a program waits; then the input ends.
     machine.set_idle_handler([this] {
       machine.clock().advance_ticks(1);
-      if (keys.empty()) {
+      if (steps.empty()) {
         machine.set_input_ended(true);
         return;
       }
-      machine.keyboard().push(keys.front());
-      keys.erase(keys.begin());
+      std::function<void()> step = std::move(steps.front());
+      steps.erase(steps.begin());
+      step();
     });
   }
-  void key(const platform::io::Key& k, int times = 1) { keys.insert(keys.end(), size_t(times), k); }
+  void key(const platform::io::Key& k, int times = 1) {
+    for (int i = 0; i < times; ++i) steps.push_back([this, k] { machine.keyboard().push(k); });
+  }
   void type(const std::string& text) {
-    for (char c : text) keys.push_back(platform::host::key_for_char(uint8_t(c)));
-    keys.push_back(kEnter);
+    for (char c : text) key(platform::host::key_for_char(uint8_t(c)));
+    key(kEnter);
+  }
+  void click(int col, int row) {
+    const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
+    steps.push_back([this, x, y] { machine.mouse().move_to(x, y); });
+    steps.push_back([this] { machine.mouse().set_buttons(platform::io::Mouse::kLeft); });
+    steps.push_back([this] { machine.mouse().set_buttons(0); });
+    steps.push_back([] {});
+  }
+  void edit(int16_t help, int16_t meta) {
+    machine.set_input_ended(false);
+    menu.common.request.HelpFile = "STATIK";
+    menu.common.HelpNumber = help;
+    menu.common.MetafileNumber = meta;
+    menu.common.MK = 2;
+    screenui::help_window_editor(menu);
+  }
+  std::string bconf_line5() {
+    const std::string b = dir.read("BCONF");
+    size_t at = 0;
+    for (int i = 1; i < 5; ++i) at = b.find("\r\n", at) + 2;
+    return b.substr(at, b.find("\r\n", at) - at);
   }
 
   screenui::ProgramContext menu;
-  std::vector<platform::io::Key> keys;
+  std::vector<std::function<void()>> steps;
+  std::vector<std::string> log;
 };
 
 TEST_F(HelpFilesRoundTripTest, AnEntryWrittenByTheEditorIsShownByTheFieldHelp) {
@@ -59,12 +88,7 @@ TEST_F(HelpFilesRoundTripTest, AnEntryWrittenByTheEditorIsShownByTheFieldHelp) {
   type("Erste Zeile");
   type("Zweite");
   key(kEnter, 3);
-  machine.set_input_ended(false);
-  menu.common.request.HelpFile = "STATIK";
-  menu.common.HelpNumber = 3;
-  menu.common.MetafileNumber = 0;
-  menu.common.MK = 2;
-  screenui::help_window_editor(menu);
+  edit(3, 0);
   ASSERT_TRUE(dir.exists("STATIK.NUM"));
   ASSERT_TRUE(dir.exists("STATIK.HLP"));
 
@@ -84,6 +108,42 @@ TEST_F(HelpFilesRoundTripTest, AnEntryWrittenByTheEditorIsShownByTheFieldHelp) {
   masklib::show_field_help(ctx, 1);
   EXPECT_EQ(cells(23, 2, 12), "Erste Zeile");
   EXPECT_EQ(cells(24, 2, 7), "Zweite");
+}
+
+TEST_F(HelpFilesRoundTripTest, APictureWindowPickedInTheEditorIsTheViewersWindow) {
+  // Metafile number 4: the name typed, the window's corners picked with the pointer.
+  screenui::PointerState& p = menu.common.pointer;
+  p.PtrDevice = 2;
+  int16_t present = 0, buttons = 0;
+  devices::reset_mouse(machine, present, buttons);
+  p.PtrX = 320;
+  p.PtrY = 175;
+  machine.mouse().move_to(320, 175);
+  machine.mouse().read_motion();
+  key(kEnter, 5);
+  type("BILD4.PLT");
+  key(kEnter);  // pause
+  click(10, 5);
+  click(49, 20);
+  key(kEnter, 4);
+  key(kEnter);
+  key(kEnter, 2);
+  edit(0, 4);
+  ASSERT_TRUE(log.empty());
+
+  // The mask library's help starts the display program with the name, the window in BCONF
+  // line 5: columns 10 to 49, rows 5 to 20, as picked.
+  dir.write("BCONF", masklib::testing::bconf_text());
+  int32_t status = 0;
+  masklib::read_text_lines(ctx, status, 5);
+  ctx.screen.colour[15] = 3;
+  ctx.choices.help_base_name = "STATIK    ";
+  ctx.request.help_number = {0, 4};
+  key(kEnter);
+  machine.set_input_ended(false);
+  masklib::show_field_help(ctx, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"PELVO BILD4.PLT 03"});
+  EXPECT_EQ(bconf_line5(), "10 20 49 5 10 11");
 }
 
 }  // namespace
