@@ -172,6 +172,11 @@ bool run_choice(screenui::ProgramContext& ctx, ListProviders& lists, ListKind ki
   screenui::show_message(ctx);
   float code = 8, arg = 0;
   screenui::frame_service(ctx, code, arg);
+  // A click on the continue key that left the list is not taken again by the dialog's next
+  // field.
+  if (sc.ExitKeyClass == screenui::ExitKeyClass::PgDn &&
+      (sc.pointer.PtrEvent == 1 || sc.pointer.PtrEvent == 3))
+    ctx.field_engine.ContinueState = 0;
   if (had_entries) {
     // A list of a negative mode stays on the screen: the screen under it comes back.
     const bool device = sc.pointer.PtrDevice != 0;

@@ -2,6 +2,7 @@
 // the multiple choice from the library list, the new position and the resume with the files before and after.
 #include <gtest/gtest.h>
 
+#include "devices/mouse.h"
 #include "projshell/file_io.h"
 #include "projshell/position_library.h"
 #include "projshell/records.h"
@@ -141,6 +142,38 @@ TEST_F(LibraryTest, SingleChoiceTakesTheLineOfTheListKind) {
     EXPECT_FALSE(any_file_open());
   }
   EXPECT_TRUE(shown("Positions-Auswahl"));
+}
+
+TEST_F(LibraryTest, ClickOnTheContinueKeyLeavesTheListWithoutAReplay) {
+  // The continue key (column 77 of the key line) clicked while the list is open ends the
+  // choice with PgDn; the dialog's next field must not take that click again.
+  Shell shell;
+  ctx.install_shell(&shell);
+  screenui::PointerState& p = ctx.common.pointer;
+  p.PtrDevice = 2;
+  int16_t present = 0, buttons = 0;
+  devices::reset_mouse(machine, present, buttons);
+  p.PtrX = 320;
+  p.PtrY = 175;
+  machine.mouse().move_to(320, 175);
+  machine.mouse().read_motion();
+  int step = 0;
+  machine.set_idle_handler([this, &step] {
+    machine.clock().advance_ticks(1);
+    switch (step++) {
+      case 0: machine.mouse().move_to(76 * 8 + 4, 24 * 14 + 7); break;
+      case 1: machine.mouse().set_buttons(platform::io::Mouse::kLeft); break;
+      case 2: machine.mouse().set_buttons(0); break;
+      case 3: break;
+      default: machine.set_input_ended(true);
+    }
+  });
+  machine.set_input_ended(false);
+  ctx.common.MK = 2;
+  const std::string chosen = choose_position(ctx, shell.lists, ListKind::All, "*", 20);
+  EXPECT_EQ(chosen, std::string());
+  EXPECT_EQ(ctx.common.ExitKeyClass, screenui::ExitKeyClass::PgDn);
+  EXPECT_EQ(ctx.field_engine.ContinueState, 0);
 }
 
 FixtureProject numbered_project(int count) {
