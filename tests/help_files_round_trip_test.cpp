@@ -14,14 +14,15 @@
 #include "platform/host/bios_keys.h"
 #include "screenui/help_editor.h"
 #include "screenui/program_context.h"
+#include "tests/support/idle_steps.h"
 
 namespace {
 
 const platform::io::Key kEnter{0x1C, 0x0D};
 
-class HelpFilesRoundTripTest : public masklib::testing::MaskTest {
+class HelpFilesRoundTripTest : public masklib::testing::MaskTest, public testsupport::IdleSteps {
  public:
-  HelpFilesRoundTripTest() : menu(machine) {
+  HelpFilesRoundTripTest() : IdleSteps(machine), menu(machine) {
     standard_screen();
     // The menu program's colours and pointer limits.
     const int16_t colours[20] = {0, 0, 7, 1, 3, 5, 6, 0, 7, 8, 15, 15, 15, 1, 14, 2, 3, 0, 15, 4};
@@ -31,31 +32,6 @@ class HelpFilesRoundTripTest : public masklib::testing::MaskTest {
     menu.common.pointer.TextRows = 25;
     menu.common.InputSource = 1;
     machine.set_command_log([this](std::string_view line) { log.emplace_back(line); });
-    // One step each time a program waits; then the input ends.
-    machine.set_idle_handler([this] {
-      machine.clock().advance_ticks(1);
-      if (steps.empty()) {
-        machine.set_input_ended(true);
-        return;
-      }
-      std::function<void()> step = std::move(steps.front());
-      steps.erase(steps.begin());
-      step();
-    });
-  }
-  void key(const platform::io::Key& k, int times = 1) {
-    for (int i = 0; i < times; ++i) steps.push_back([this, k] { machine.keyboard().push(k); });
-  }
-  void type(const std::string& text) {
-    for (char c : text) key(platform::host::key_for_char(uint8_t(c)));
-    key(kEnter);
-  }
-  void click(int col, int row) {
-    const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
-    steps.push_back([this, x, y] { machine.mouse().move_to(x, y); });
-    steps.push_back([this] { machine.mouse().set_buttons(platform::io::Mouse::kLeft); });
-    steps.push_back([this] { machine.mouse().set_buttons(0); });
-    steps.push_back([] {});
   }
   void edit(int16_t help, int16_t meta) {
     machine.set_input_ended(false);
@@ -73,7 +49,6 @@ class HelpFilesRoundTripTest : public masklib::testing::MaskTest {
   }
 
   screenui::ProgramContext menu;
-  std::vector<std::function<void()>> steps;
   std::vector<std::string> log;
 };
 

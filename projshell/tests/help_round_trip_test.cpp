@@ -12,40 +12,14 @@
 #include "projshell/tests/shell_fixture.h"
 #include "runtime/help_records.h"
 #include "screenui/help_editor.h"
+#include "tests/support/idle_steps.h"
 
 namespace projshell::testing {
 namespace {
 
-class HelpRoundTripTest : public ShellTest {
+class HelpRoundTripTest : public ShellTest, public testsupport::IdleSteps {
  public:
-  HelpRoundTripTest() {
-    ctx.common.pointer.RepeatDelay = 0.3f;
-    // One step each time the program waits; then the input ends.
-    machine.set_idle_handler([this] {
-      machine.clock().advance_ticks(1);
-      if (steps.empty()) {
-        machine.set_input_ended(true);
-        return;
-      }
-      std::function<void()> step = std::move(steps.front());
-      steps.erase(steps.begin());
-      step();
-    });
-  }
-  void key(const platform::io::Key& k, int times = 1) {
-    for (int i = 0; i < times; ++i) steps.push_back([this, k] { machine.keyboard().push(k); });
-  }
-  void type(const std::string& text) {
-    for (char c : text) key(platform::host::key_for_char(uint8_t(c)));
-    key(kEnter);
-  }
-  void click(int col, int row) {
-    const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
-    steps.push_back([this, x, y] { machine.mouse().move_to(x, y); });
-    steps.push_back([this] { machine.mouse().set_buttons(platform::io::Mouse::kLeft); });
-    steps.push_back([this] { machine.mouse().set_buttons(0); });
-    steps.push_back([] {});
-  }
+  HelpRoundTripTest() : IdleSteps(machine) { ctx.common.pointer.RepeatDelay = 0.3f; }
   void with_mouse() {
     screenui::PointerState& p = ctx.common.pointer;
     p.PtrDevice = 2;
@@ -93,7 +67,6 @@ class HelpRoundTripTest : public ShellTest {
     for (uint16_t at = 0; at < 80 * 350; ++at) machine.vga().put_pixels(at, 0xFF, 0, false);
   }
 
-  std::vector<std::function<void()>> steps;
   ListProviders providers;
   HelpViewerState state;
 };

@@ -13,6 +13,7 @@
 #include "screenui/boxes.h"
 #include "screenui/tests/program_fixture.h"
 #include "tests/support/fixture.h"
+#include "tests/support/idle_steps.h"
 
 namespace screenui {
 namespace {
@@ -37,38 +38,13 @@ std::string index(int first, int last, const std::string& name, int col, int row
 // The editor run on drive C with its input given as steps: one step is delivered each time the
 // program waits (a key, a pointer action, or a look at the screen as the user sees it then).
 // When the steps are used up the input ends, which leaves every field and pause as ESC does.
-class HelpEditorTest : public testing::ProgramTest {
+class HelpEditorTest : public testing::ProgramTest, public testsupport::IdleSteps {
  public:
-  HelpEditorTest() {
+  HelpEditorTest() : IdleSteps(machine) {
     EXPECT_TRUE(machine.dos().map_drive('C', dir.path()).ok());
     ctx.common.pointer.RepeatDelay = 0.3f;
-    machine.set_idle_handler([this] {
-      machine.clock().advance_ticks(1);
-      if (steps.empty()) {
-        machine.set_input_ended(true);
-        return;
-      }
-      std::function<void()> step = std::move(steps.front());
-      steps.erase(steps.begin());
-      step();
-    });
   }
 
-  void key(const Key& k, int times = 1) {
-    for (int i = 0; i < times; ++i) steps.push_back([this, k] { machine.keyboard().push(k); });
-  }
-  void type(const std::string& text) {
-    for (char c : text) key(platform::host::key_for_char(uint8_t(c)));
-    key(kEnter);
-  }
-  // A click on the middle of a text cell.
-  void click(int col, int row) {
-    const int x = (col - 1) * 8 + 4, y = (row - 1) * 14 + 7;
-    steps.push_back([this, x, y] { machine.mouse().move_to(x, y); });
-    steps.push_back([this] { machine.mouse().set_buttons(platform::io::Mouse::kLeft); });
-    steps.push_back([this] { machine.mouse().set_buttons(0); });
-    steps.push_back([] {});
-  }
   // Keeps the screen text, and the colours of the pixels probed, as they are at that moment.
   void look(const std::string& name, std::vector<std::pair<int, int>> probes = {}) {
     steps.push_back([this, name, probes] {
@@ -115,7 +91,6 @@ class HelpEditorTest : public testing::ProgramTest {
   }
 
   testsupport::TempDir dir;
-  std::vector<std::function<void()>> steps;
   std::map<std::string, std::vector<std::string>> seen;
   std::map<std::string, std::vector<int>> probed;
 };
