@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/cp437.h"
+#include "platform/host/bare_display.h"
 #include "platform/host/bios_keys.h"
 #include "platform/host/stop.h"
 #include "platform/host/window_scale.h"
@@ -95,6 +96,7 @@ struct Window::Impl {
   bool swallow_text = false;  // the key press just handled must not type its character too
   uint16_t buttons = 0;
   double phase = 0;
+  std::unique_ptr<BareDisplay> bare;  // set on an X display without a window manager
 
   explicit Impl(Machine& m) : machine(m), pixels(size_t(vga::kWidth) * vga::kHeight) {}
 
@@ -102,6 +104,7 @@ struct Window::Impl {
     machine.speaker().set_sink(nullptr);
     if (audio) SDL_CloseAudioDevice(audio);
     scaler.release();
+    bare.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();  // also ends SDL's session-bus connection
@@ -220,6 +223,9 @@ struct Window::Impl {
       case SDL_WINDOWEVENT:
         dirty = true;
         return false;
+      case SDL_SYSWMEVENT:
+        if (bare) bare->handle(e);
+        return false;
       default:
         return false;
     }
@@ -336,6 +342,7 @@ std::unique_ptr<Window> Window::open(Machine& machine, const std::string& title,
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
+  impl->bare = BareDisplay::attach(impl->window);
   SDL_StartTextInput();
   impl->open_audio();
   std::unique_ptr<Window> w(new Window(std::move(impl)));
