@@ -3,6 +3,7 @@
 #include "projshell/records.h"
 #include "projshell/tests/menutest/batch_calculation.h"
 #include "projshell/tests/menutest/menutest.h"
+#include "projshell/tests/menutest/text_and_library.h"
 #include "screenui/tests/feldtest/feldtest.h"
 
 namespace launcher {
@@ -12,6 +13,7 @@ void register_fixture_programs(platform::shell::ProgramRegistry& registry) {
                                        [] { return std::make_unique<projshell::RecordHooks>(); });
   projshell::testing::register_menutest(registry);
   projshell::testing::register_batch_calculation(registry);
+  projshell::testing::register_text_and_library(registry);
   masklib::testing::register_masktest(registry);
 }
 

@@ -8,6 +8,7 @@
 #include "projshell/hand_over.h"
 #include "projshell/records.h"
 #include "projshell/state_files.h"
+#include "projshell/tests/menutest/hand_back.h"
 #include "runtime/errors.h"
 #include "runtime/files.h"
 #include "runtime/numbers.h"
@@ -48,43 +49,6 @@ std::string data_stem(int16_t number) {
   std::string digits = runtime::str_integer(number).substr(1);
   if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
   return "DAT" + digits;
-}
-
-// Two blank lines in CHAIN.BAT end the chain of programs: the batch file that runs it would
-// otherwise start this program again and again.
-void end_chain(screenui::ProgramContext& ctx) {
-  try {
-    write_chain_batch(ctx, "", "");
-  } catch (const runtime::RuntimeError&) {
-  }
-}
-
-// A file the stand-in cannot read: its name, then the run-time message; the chain ends.
-int file_failure(screenui::ProgramContext& ctx, const runtime::RuntimeError& error) {
-  if (const auto* file = dynamic_cast<const FileError*>(&error))
-    ctx.machine.console_write(file->path() + ":");
-  end_chain(ctx);
-  return runtime::end_with_error(ctx.machine, error);
-}
-
-// The work list and the environment lines of the hand-over; the start batch to hand back to.
-// false (after the message) when they cannot be read.
-bool read_hand_over(screenui::ProgramContext& ctx, std::string& menu) {
-  screenui::SharedCommon& sc = ctx.common;
-  screenui::ShellState& s = sc.shell;
-  sc.FileNumber = 2;
-  load_work_list(ctx);
-  sc.ProjectDir = s.WorkList[18];
-  rtrim_text(sc.ProjectDir);
-  read_environment_lines(ctx);
-  if (chain_program_name(s.WorkList[19], menu)) return true;
-  ctx.machine.console_write("ARBI Zeile 19 nennt kein Programm\r\n");
-  end_chain(ctx);
-  return false;
-}
-
-bool printer_output(const screenui::ProgramContext& ctx) {
-  return leading_number(ctx.common.shell.EnvironmentLines[4]) == 0;
 }
 
 }  // namespace
@@ -134,13 +98,15 @@ int output_main(platform::shell::ProgramContext& program) {
   } catch (const runtime::RuntimeError& error) {
     return file_failure(ctx, error);
   }
+  std::string name = s.WorkList[9];
+  rtrim_text(name);
+  result.insert(result.begin(), "AUSGABE " + name);
   if (printer_output(ctx)) {
-    std::string name = s.WorkList[9];
-    rtrim_text(name);
     ctx.files.open(kPrinter, "PRN", runtime::FileMode::Output);
-    ctx.files.print(kPrinter, {"AUSGABE " + name});
     for (const std::string& line : result) ctx.files.print(kPrinter, {line});
     ctx.files.close(kPrinter);
+  } else if (leading_number(s.EnvironmentLines[4]) == 1) {
+    show_page(ctx, result);
   }
   write_chain_batch(ctx, menu, kChainBatch);
   return 0;

@@ -12,8 +12,9 @@
 // AUSG: the stand-in of the output program that the result output hands over to. It reads
 // ARBI (line 9 the position name, 15 its result file, 18 the project directory, 19 the start
 // batch) and the STAPCOM lines; when line 4 says printer (0) it prints "AUSGABE <name>" and
-// the lines of the result file; then it hands back to the start batch as STAPEL does. A
-// missing result file ends it and the chain as STAPEL ends, nothing printed.
+// the lines of the result file, when it says screen (1) it shows them until a key is pressed;
+// then it hands back to the start batch as STAPEL does. A missing result file ends it and the
+// chain as STAPEL ends, nothing printed.
 #pragma once
 
 #include "platform/shell/program.h"

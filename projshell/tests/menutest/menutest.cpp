@@ -70,6 +70,19 @@ void start_pointer(screenui::ProgramContext& ctx, const std::string& device) {
   end_program(ctx);
 }
 
+// The input listing (return code 5 with arg 2): the data lines go to DRUCK.LST in the current
+// directory, the listing file the output program prints or shows.
+constexpr float kListingArg = 2;
+
+void write_listing(screenui::ProgramContext& ctx, const std::vector<std::string>& data) {
+  try {
+    write_text_lines(ctx, kDataFile, "DRUCK.LST", data);
+  } catch (const runtime::RuntimeError& error) {
+    ctx.files.close_all();
+    throw platform::shell::ProgramExit{runtime::end_with_error(ctx.machine, error)};
+  }
+}
+
 void call(screenui::ProgramContext& ctx, float& code, float& arg) {
   screenui::frame_service(ctx, code, arg);
 }
@@ -135,10 +148,12 @@ int menutest_main(platform::shell::ProgramContext& program) {
         break;
       }
       case 5: {
+        std::vector<std::string> data;
         if (ctx.files.is_open(kDataFile)) {
-          while (!ctx.files.eof(kDataFile)) ctx.files.line_input(kDataFile);
+          while (!ctx.files.eof(kDataFile)) data.push_back(ctx.files.line_input(kDataFile));
           ctx.files.close(kDataFile);
         }
+        if (arg == kListingArg) write_listing(ctx, data);
         next_arg = arg;
         break;
       }

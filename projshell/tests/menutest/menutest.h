@@ -5,7 +5,8 @@
 // on every return code:
 //
 //   4  code 3, then the data line "MENUTEST DATEN <position name>" into file 3
-//   5  file 3 read to its end, then the call again with the arg it returned
+//   5  file 3 read to its end, then the call again with the arg it returned; for the input
+//      listing (arg 2) the lines read go to DRUCK.LST in the current directory
 //   3  code 3
 //   6, 7  CHAIN.BAT naming MASKTEST (its computation mode computes the position and hands
 //      back), then the end of the program
