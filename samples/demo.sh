@@ -6,9 +6,10 @@
 # installed C:\START.BAT runs the suite's loop: the menu program MENUTEST (a new position, its
 # calculation), CHAIN.BAT hands over to the computation program MASKTEST (span and load of the
 # beam, the result file, the printed page), MASKTEST hands back to MENUTEST (the result output
-# through the output program's stand-in AUSG to the printer, the position in the library list),
-# and leaving the menu ends the chain. MENUTEST, MASKTEST and AUSG are test fixtures, registered
-# only in korvine-pc-test, which the demo runs.
+# through the output program's stand-in AUSG to the printer, the position in the library list
+# and in the library program's stand-in BIBV), and leaving the menu ends the chain. MENUTEST,
+# MASKTEST, AUSG and BIBV are test fixtures, registered only in korvine-pc-test, which the demo
+# runs.
 #
 # Without a display (or with KORVINE_DEMO_HEADLESS=1) it runs headless from one key script,
 # samples/install.keys followed by samples/suite.keys, and prints the text of each screen it

@@ -2,8 +2,8 @@
 // followed by samples/suite.keys): the installation from the sample medium under Windows 3.1,
 // then the installed START.BAT: the menu program MENUTEST, a new position, its calculation
 // handed through CHAIN.BAT to MASKTEST, which computes the beam and hands back, the result
-// output through the output program AUSG on the printer, the position in the library list, and
-// leaving the menu, which ends the chain. Then a fault in the middle of
+// output through the output program AUSG on the printer, the position in the library list, the
+// library program BIBV, and leaving the menu, which ends the chain. Then a fault in the middle of
 // the chain: without MASKTEST's mask file the chain ends at MASKTEST and the project keeps
 // what the menu program wrote.
 #include <gtest/gtest.h>
@@ -106,6 +106,7 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
   EXPECT_NE(in_order(log, {"CDINSTALL", "IF EXIST C:\\WINDOWS\\PROGMAN.INI D:\\TOVRIN", "CALL C:\\START.BAT", "START", "MENUTEST",
                            "CMDLAUNC", "CHAIN.BAT", "MASKTEST", "PELVO BALKEN.PLT 09",
                            "CHAIN.BAT", "MENUTEST", "CHAIN.BAT", "AUSG", "CHAIN.BAT",
+                           "MENUTEST.BAT", "MENUTEST", "CHAIN.BAT", "BIBV", "CHAIN.BAT",
                            "MENUTEST.BAT", "MENUTEST", "CHAIN.BAT", "START",
                            "COPY KETTENDE.TXT CHAIN.BAT >NUL", "TEXTMODE"}),
             std::string::npos)
@@ -152,6 +153,9 @@ TEST_F(SuiteRoundTrip, InstallationThenAPositionComputedThroughTheChain) {
       << shown("help");
   EXPECT_NE(shown("back").find("H A U P T M E N U E"), std::string::npos);
   EXPECT_NE(shown("library").find("TRAEGER 1"), std::string::npos) << shown("library");
+  // The library program's page of the project's positions.
+  EXPECT_NE(shown("bibv").find("   1  TRAEGER 1         F.078"), std::string::npos)
+      << shown("bibv");
 
   // Leaving the menu ended the chain.
   EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"), kEnd);
