@@ -74,7 +74,7 @@ TEST_F(MenutestHandOver, InputListingPrintedByTheOutputProgram) {
       "type WAND 1\nkey Enter\nkey Enter\n"
       "expect \"AUF DRUCKER\"\n"
       "snap listing\n"
-      "type 1\ntype N\nkey Enter\nsnap options\nkey Enter\n");
+      "type 1\ntype N\nkey Enter\nkey Enter\n");
   ASSERT_EQ(out.code, 0) << out.out << out.err;
   EXPECT_NE(shown("listing").find("AUF BILDSCHIRM"), std::string::npos);
   // The menu program wrote the listing of the input data, the shell handed it to AUSG.
@@ -87,6 +87,25 @@ TEST_F(MenutestHandOver, InputListingPrintedByTheOutputProgram) {
       << arbi;
   EXPECT_EQ(slurp(tmp.path() / "printer"), L("AUSGABE WAND 1") + L("DATEN WAND 1") + L("ZEILE 2"));
   expect_back_and_ended(out);
+
+  // Again with the screen answer (the position proposed now): AUSG shows the listing until a
+  // key is pressed and prints nothing.
+  fs::remove(tmp.path() / "printer");
+  const testsupport::Outcome again = run(
+      "expect \"H A U P T M E N U E\"\n"
+      "type 5\n"
+      "expect \"LISTEN DER EINGABE\"\n"
+      "key Enter\nkey Enter\n"
+      "expect \"AUF DRUCKER\"\n"
+      "type 2\nkey Enter\n"
+      "expect \"Weiter mit einer Taste\"\n"
+      "snap page\n"
+      "key Enter\n");
+  ASSERT_EQ(again.code, 0) << again.out << again.err;
+  const std::string page = shown("page");
+  EXPECT_NE(page.find("AUSGABE WAND 1\nDATEN WAND 1\nZEILE 2"), std::string::npos) << page;
+  EXPECT_FALSE(fs::exists(tmp.path() / "printer") && !slurp(tmp.path() / "printer").empty());
+  expect_back_and_ended(again);
 }
 
 TEST_F(MenutestHandOver, TextPositionWrittenByTheTextModule) {
