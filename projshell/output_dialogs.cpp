@@ -106,13 +106,21 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
     show_box(ctx, "   auf Bildschirm    ", 11, 8, 23);
     show_box(ctx, "     auf Drucker     ", 50, 8, 23);
   }
-  enum class Step { Options, Numbering, FirstPage, Wait };
-  sc.InputSource = 1;
-  sc.MK = 2;
-  int16_t flag = 1;
-  screenui::draw_continue_key(ctx, flag);
-  Step step = Step::Options;
+  const int16_t area_left = listing ? 30 : 50;
+  // The dialog runs its fields first in the draw pass (MK 1: the options pass through, a
+  // printer answer shows its page numbering but in the listing), then asks them (MK 2).
+  enum class Step { Restart, Options, Numbering, FirstPage, End };
+  Step step = Step::Restart;
+  auto leave = [&] { result = 2; };
   for (;;) {
+    if (step == Step::Restart) {
+      sc.InputSource = 1;
+      sc.MK = 1;
+      int16_t flag = 1;
+      screenui::draw_continue_key(ctx, flag);
+      step = Step::Options;
+      continue;
+    }
     if (step == Step::Options) {
       if (listing) result = 1;
       screenui::PulldownKeyTable& k = sc.keys;
@@ -137,12 +145,15 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
       r.FieldValue = answer;
       if (listing) {
         r.ListWidth = 23;
-        draw_double_outline(ctx, 29, 12, 23, 2);
+        // The outline goes with the keys, which only the input pass shows: drawn by exclusive
+        // or in both passes it would take itself off again.
+        if (sc.MK == 2) draw_double_outline(ctx, 29, 12, 23, 2);
       }
       // The option under the pointer is taken without a key.
+      const int16_t remembered = answer;
       int16_t item = kind == OutputDialog::Calculation ? int16_t(answer + 1) : answer;
       output_option_choice(ctx, item);
-      if (item != kNoOptionUnderPointer) {
+      if (item != kNoOptionUnderPointer && sc.MK == 2) {
         answer = int16_t(sc.keys.KeyValue[size_t(item)]);
         r.FieldValue = answer;
         sc.MK = 1;
@@ -150,65 +161,89 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
         sc.MK = 2;
         sc.ExitKeyClass = screenui::ExitKeyClass::None;
       } else {
+        answer = remembered;
+        r.FieldValue = answer;
         call(ctx, 9);
       }
       const int cls = exit_class(ctx);
       if (cls == 0 || cls == 4) answer = int16_t(std::lround(r.FieldValue));
-      if (!printer() || printer_options == 0) clear_place(ctx, label_col - 1, label_row, 29, 3);
+      // A screen answer takes the page settings of a printer answer off; the listing's two
+      // answers both do, and a printer answer draws them again.
+      if ((answer <= 2 && sc.MK == 2) || printer_options == 0)
+        clear_place(ctx, area_left, label_row, 29, 3);
       r.HotkeyHighlight = 0;
       r.OwnLayout = 0;
       r.ListMode = 0;
       if (cls == 3 || cls == 5) {
-        result = 2;
+        leave();
         break;
       }
-      step = cls == 1 ? Step::Wait : cls == 2 ? Step::Options : Step::Numbering;
+      step = cls == 1   ? Step::End
+             : cls == 2 ? Step::Options
+             : cls == 4 ? (printer() && sc.MK == 2 ? Step::Numbering : Step::End)
+                        : Step::Numbering;
       continue;
     }
     if (step == Step::Numbering) {
       if (printer_options == 0) page_numbering = 0;
-      if (!printer() || printer_options == 0) {
-        step = Step::Wait;
+      if (!printer() || printer_options != 1 || (listing && sc.MK != 2)) {
+        step = Step::FirstPage;
         continue;
       }
-      show_label(ctx, label_row, label_col, "Seitenz\x84hlung");
-      const int16_t value = ask_yes_no(ctx, label_row, yes_col, page_numbering);
+      print_text_at(ctx, label_row, label_col, "Seitenz\x84hlung");
+      r.FieldRow = label_row;
+      r.FieldCol = yes_col;
+      r.FieldValue = page_numbering;
+      screenui::INPUTJN(ctx);
       const int cls = exit_class(ctx);
       if (cls == 3 || cls == 5) {
-        result = 2;
+        leave();
         break;
       }
-      if (cls == 0) page_numbering = value;
-      step = cls == 1 ? Step::Wait : cls == 2 ? Step::Options
-             : (cls == 4 && page_numbering != 1) ? Step::Wait
-                                                 : Step::FirstPage;
+      if (cls == 0) page_numbering = int16_t(std::lround(r.FieldValue));
+      step = cls == 1   ? Step::End
+             : cls == 2 ? Step::Options
+             : cls == 4 ? (printer() && sc.MK == 2 && page_numbering == 1 ? Step::FirstPage
+                                                                          : Step::End)
+                        : Step::FirstPage;
       continue;
     }
     if (step == Step::FirstPage) {
-      if (!printer() || page_numbering != 1) {
-        step = Step::Wait;
+      if (!printer() || page_numbering != 1 || sc.MK != 2) {
+        step = Step::End;
         continue;
       }
-      show_label(ctx, page_row, label_col, "ab Seite");
-      r.FieldRow = page_row;
-      r.FieldCol = page_col;
-      r.FieldFormat = "####";
-      r.FieldValue = first_page;
-      call(ctx, 9);
+      // Drawn, then asked.
+      for (int16_t pass = 1; pass <= 2; ++pass) {
+        sc.MK = pass;
+        print_text_at(ctx, page_row, label_col, "ab Seite");
+        r.FieldRow = page_row;
+        r.FieldCol = page_col;
+        r.FieldFormat = "####";
+        r.FieldValue = first_page;
+        screenui::INPUTREAL(ctx);
+      }
+      sc.MK = 2;
       const int cls = exit_class(ctx);
       if (cls == 3 || cls == 5) {
-        result = 2;
+        leave();
         break;
       }
       if (cls == 0) first_page = int16_t(std::lround(r.FieldValue));
-      step = cls == 2 ? Step::Numbering : Step::Wait;
+      step = cls == 2 ? Step::Numbering : Step::End;
       continue;
     }
-    // The continue key.
-    call(ctx, 10);
+    // The end of the fields: the draw pass hands over to the input pass at the options;
+    // otherwise the continue key.
+    if (sc.MK == 1) {
+      sc.MK = 2;
+      step = Step::Options;
+      continue;
+    }
+    screenui::wait_key_prompt(ctx);
     const int cls = exit_class(ctx);
     if (cls == 3) {
-      result = 2;
+      leave();
       break;
     }
     if (cls == 2) {
@@ -218,10 +253,12 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
       continue;
     }
     if (cls == 5) {
-      step = Step::Options;
+      // Again from the draw pass, the answer kept; title and headings stay.
+      step = Step::Restart;
       continue;
     }
-    if (cls == 0) result = 1;
+    if (cls == 1 || cls == 4) break;
+    result = 1;
     break;
   }
   sc.InputSource = 1;

@@ -129,6 +129,26 @@ TEST_F(OutputRunTest, OutputDialogOptionsAndPageSettings) {
   EXPECT_TRUE(shown("MIT  EINGABEDATEN   4"));
 }
 
+TEST_F(OutputRunTest, OutputDialogDrawsItsFieldsBeforeItAsksThem) {
+  // A printer answer proposed: the draw pass shows its page numbering before the options are
+  // asked. The answer kept, "no" to the page numbering, then PgUp at the continue key starts
+  // again from the draw pass with the answer as it was; the next round takes it.
+  pending = Keys{kEnter} + typed("N") + Keys{kEnter, kPgUp, kEnter, kEnter, kEnter};
+  machine.set_input_ended(false);
+  int16_t answer = 3, numbering = 1, first_page = 1, result = 0;
+  calculation_output_dialog(ctx, answer, 1, numbering, first_page, result);
+  ASSERT_FALSE(screens.empty());
+  bool labelled = false;
+  for (const std::string& row : screens.front())
+    labelled = labelled || row.find("Seitenz\x84hlung") != std::string::npos;
+  EXPECT_TRUE(labelled) << "the page numbering is drawn as the options are first asked";
+  EXPECT_EQ(answer, 3);
+  EXPECT_EQ(numbering, 0);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(ctx.common.MK, 2);
+  EXPECT_TRUE(pending.empty()) << "the restart asked the options and the page numbering again";
+}
+
 TEST_F(OutputRunTest, TheOptionUnderTheRestingPointerIsTakenWithoutAKey) {
   // A pointer resting on " MIT  EINGABEDATEN   4 " (column 50, row 11) as the options are
   // asked gives the answer 4 at once, and the page numbering is asked next; a pointer away from
