@@ -68,60 +68,6 @@ void remember_position(screenui::ProgramContext& ctx, ShellStatics& st) {
 
 }  // namespace
 
-bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, PlanTable& plan) {
-  screenui::SharedCommon& sc = ctx.common;
-  screenui::ShellState& s = sc.shell;
-  ShellStatics& st = statics;
-  ctx.console.print(screenui::draw_screen_header(ctx));
-  sc.MK = 2;
-  if (item == 5) show_box(ctx, "LISTEN DER EINGABE", 30, 3, 20);
-  if (item == 6) show_box(ctx, "AUSGABE DER ERGEBNISSE", 28, 3, 24);
-  if (item == 7) show_box(ctx, "LUVANTE", 36, 3, 9);
-  s.HandOverCount = 1;
-  read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
-  std::string proposal = fitted(
-      item == 7 || program_digits(s.LastPositionLines[5]) == program_digits(sc.ProgramId) ? s.LastPositionLines[2]
-                                                                        : std::string(),
-      16);
-  show_label(ctx, 6, 5, "Position");
-  const ListKind kind = item == 5   ? ListKind::OwnPrograms
-                        : item == 6 ? ListKind::AllButText
-                                    : ListKind::All;
-  for (;;) {
-    std::string text = fitted(ask_text(ctx, 6, 20, 16, proposal, proposal), 16);
-    const int cls = exit_class(ctx);
-    clear_place(ctx, 42, 6, 38);
-    if (cls == 2 || cls == 3 || cls == 5) {
-      s.PositionNumber = 0;
-      return false;
-    }
-    if (offer_list_key(ctx, 6, 38)) text = fitted("*", 16);
-    if (has_wildcard(text)) {
-      const std::string chosen = choose_position(ctx, lists, kind, text, 20);
-      if (chosen.empty()) continue;
-      text = chosen;
-    }
-    s.PositionName = s.PositionNameCopy = proposal = text;
-    const SearchResult res = directory_search(ctx);
-    if (res.found == 0 || res.found == kLibraryFull) {
-      PosNotAvaible(ctx, 42, 6, res.text_position ? 4 : 1);
-      continue;
-    }
-    s.PlanRecordNumber = sc.CurrentPlanRecord;
-    read_plan_record(ctx, sc.CurrentPlanRecord, plan);
-    if (item != 5 && plan[1].size() >= 3 && plan[1][2] == '0') {
-      PosNotAvaible(ctx, 42, 6, 2);
-      continue;
-    }
-    if (item != 5) s.WorkList[1] = plan[1];
-    ask_continue(ctx);
-    const int c = exit_class(ctx);
-    if (c == 3) return false;
-    if (c == 2 || c == 5) continue;
-    return true;
-  }
-}
-
 DialogEnd Shell::input_listing(screenui::ProgramContext& ctx) {
   screenui::SharedCommon& sc = ctx.common;
   screenui::ShellState& s = sc.shell;

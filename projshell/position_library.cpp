@@ -206,6 +206,15 @@ std::string choose_position(screenui::ProgramContext& ctx, ListProviders& lists,
   return chosen;
 }
 
+bool choice_left_by_pointer(const screenui::ProgramContext& ctx) {
+  return ctx.common.ExitKeyClass == screenui::ExitKeyClass::Down && ctx.common.InputSource > 1;
+}
+
+std::string kept_name(screenui::ProgramContext& ctx) {
+  ctx.common.InputSource = 1;
+  return fitted(ctx.common.message.MsgText[0], 16);
+}
+
 std::vector<LibraryEntry> choose_positions(screenui::ProgramContext& ctx, ListProviders& lists,
                                            int16_t records, ListKind kind,
                                            const std::string& name, int16_t field_col) {

@@ -68,6 +68,15 @@ enum class ListKind { OwnPrograms /* INITFPG */, AllButText /* INITLVX */, All /
 // one (ExitKeyClass tells how it ended).
 std::string choose_position(screenui::ProgramContext& ctx, ListProviders& lists, ListKind kind,
                             const std::string& name, int16_t field_col);
+// Whether the choice just run was left beside its list with the pointer (a click off its
+// lines, or an Alt hotkey): ExitKeyClass 4 from InputSource above 1. The dialog then takes the
+// name it keeps in MsgText line 0 (set when the dialog starts and by every line chosen) and
+// draws its fields again.
+bool choice_left_by_pointer(const screenui::ProgramContext& ctx);
+// The name kept in MsgText line 0 (16 characters), taken after a choice left by the pointer.
+// The click is used up by then: input goes on from the keyboard (InputSource 1), so that the
+// field drawn again shows the name.
+std::string kept_name(screenui::ProgramContext& ctx);
 // Multiple choice: the positions marked in the list, in position order (none when the list had
 // no entries or nothing was marked).
 std::vector<LibraryEntry> choose_positions(screenui::ProgramContext& ctx, ListProviders& lists,

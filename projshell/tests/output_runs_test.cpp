@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "projshell/calculation_window.h"
+#include "projshell/file_io.h"
 #include "projshell/output_dialogs.h"
 #include "projshell/shell.h"
 #include "projshell/tests/shell_fixture.h"
+#include "tests/support/idle_steps.h"
 
 namespace projshell::testing {
 namespace {
@@ -100,6 +102,78 @@ TEST_F(OutputRunTest, TextPositionsAndLibraryHandOver) {
   EXPECT_NE(file("KORVINE/ARBI").find("\r\nMENUTEST.BAT\r\n"), std::string::npos);
 }
 
+// The mouse as a person uses it: each wait of the program takes the next step.
+class PointerRunTest : public OutputRunTest, public testsupport::IdleSteps {
+ public:
+  PointerRunTest() : IdleSteps(machine) { use_mouse(); }
+  // A step that notes whether the screen shows text as the program waits there.
+  void look_for(const std::string& needle, bool& seen) {
+    steps.push_back([this, needle, &seen] {
+      for (const std::string& row : text()) seen = seen || row.find(needle) != std::string::npos;
+    });
+  }
+};
+
+TEST_F(PointerRunTest, ResultOutputPositionChosenWithThePointer) {
+  // The result output's list (all but text positions: WAND 1, DECKE 2, DACH 5 on rows 9 to
+  // 11): a click on a line takes that line; a click beside the list brings back the name the
+  // dialog proposed. Either is checked and, after the continue key and the output dialog,
+  // handed over.
+  struct Case {
+    const char* what;
+    int col, row;
+    const char* proposal;
+    const char* taken;
+  } cases[] = {
+      {"a line clicked", 60, 10, "", "DECKE 2"},
+      {"beside the list", 20, 20, "DACH 5", "DACH 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& l = ctx.common.shell.LastPositionLines;
+    l[2] = c.proposal;
+    l[5] = "F.078";
+    key(typed("6")[0]);
+    type("*");
+    click(c.col, c.row);
+    bool at_continue = false;
+    look_for(c.taken, at_continue);
+    if (c.row == 10) steps.push_back([this] { snapshot("result_output_clicked"); });
+    key(kEnter, 3);
+    machine.set_input_ended(false);
+    ctx.common.MK = 2;
+    float code = 14, arg = 0;
+    EXPECT_THROW(screenui::frame_service(ctx, code, arg), platform::shell::ProgramExit);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(at_continue) << "the name taken stands in the field at the continue key";
+    EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("AUSG"));
+    EXPECT_EQ(ctx.common.shell.PositionNameCopy, fitted(c.taken, 16));
+    EXPECT_EQ(ctx.common.shell.WorkList[9], fitted(c.taken, 16));
+  }
+}
+
+TEST_F(PointerRunTest, TextPositionChosenWithThePointer) {
+  // Item 7 lists every position (row 11 TEXT 3); a click beside the list brings the proposal
+  // back and the dialog asks again; a click on TEXT 3 takes it.
+  ctx.common.shell.LastPositionLines[2] = "DACH 5";
+  key(typed("7")[0]);
+  type("*");
+  click(20, 20);
+  bool back = false;
+  look_for("DACH 5", back);
+  type("*");
+  click(60, 11);
+  key(kEnter);
+  machine.set_input_ended(false);
+  ctx.common.MK = 2;
+  float code = 14, arg = 0;
+  EXPECT_THROW(screenui::frame_service(ctx, code, arg), platform::shell::ProgramExit);
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(back);
+  EXPECT_EQ(file("KORVINE/CHAIN.BAT"), chain("STA1"));
+  EXPECT_EQ(ctx.common.shell.WorkList[15], "DAT0003.003");
+}
+
 TEST_F(OutputRunTest, OutputDialogOptionsAndPageSettings) {
   struct Case {
     const char* what;
@@ -159,6 +233,7 @@ TEST_F(OutputRunTest, TheOptionUnderTheRestingPointerIsTakenWithoutAKey) {
     int16_t answer;
   } cases[] = {
       {8 * 55, 14 * 10 + 6, typed("N") + Keys{kEnter, kEnter}, 4},
+      {8 * 55, 14 * 10 + 6, Keys{kEnter, kEnter, kEnter}, 4},
       {4, 4, Keys{kEnter, kEnter}, 1},
   };
   for (const Case& c : cases) {
@@ -174,6 +249,7 @@ TEST_F(OutputRunTest, TheOptionUnderTheRestingPointerIsTakenWithoutAKey) {
     calculation_output_dialog(ctx, answer, 1, numbering, first_page, result);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(result, 1);
+    EXPECT_TRUE(pending.empty()) << "every key was asked for";
   }
   // Outside the input pass no key is taken.
   ctx.common.MK = 1;
