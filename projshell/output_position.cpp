@@ -42,6 +42,22 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
   std::string proposal, saved, text;
   bool from_list = false;  // the last name came from the library list
   int cls = 0;
+  // The library list for the pattern in text: a line chosen goes to text; a choice left
+  // beside the list brings back the name kept, to be drawn again (MK 1).
+  enum class ListEnd { Chosen, Menu, Restart, Pointer };
+  auto open_list = [&]() -> ListEnd {
+    const std::string chosen = choose_position(ctx, lists, kind, text, 20);
+    const int c = exit_class(ctx);
+    if (c == 3 || c == 5) return ListEnd::Menu;
+    if (c == 2) return ListEnd::Restart;
+    if (choice_left_by_pointer(ctx)) {
+      s.PositionName = s.PositionNameCopy = proposal = text = kept_name(ctx);
+      sc.MK = 1;
+      return ListEnd::Pointer;
+    }
+    if (!chosen.empty()) text = chosen;
+    return ListEnd::Chosen;
+  };
   for (;;) {
     switch (step) {
       case Step::Start:
@@ -112,20 +128,12 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
         st.NameChanged = 1;
         if (item == 7) {
           if (sc.MK == 2 && has_wildcard(text)) {
-            const std::string chosen = choose_position(ctx, lists, kind, text, 20);
-            const int c = exit_class(ctx);
-            if (c == 3 || c == 5) return false;
-            if (c == 2) {
-              step = Step::Start;
+            const ListEnd end = open_list();
+            if (end == ListEnd::Menu) return false;
+            if (end != ListEnd::Chosen) {
+              step = end == ListEnd::Restart ? Step::Start : Step::Name;
               break;
             }
-            if (choice_left_by_pointer(ctx)) {
-              s.PositionName = s.PositionNameCopy = proposal = text = kept_name(ctx);
-              sc.MK = 1;
-              step = Step::Name;
-              break;
-            }
-            if (!chosen.empty()) text = chosen;
             s.PositionName = s.PositionNameCopy = proposal = text;
           }
           step = Step::Check;
@@ -157,20 +165,12 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
         if (cls == 1 && ctx.field_engine.ContinueState == -2) ctx.field_engine.ContinueState = 0;
         if (cls == 0 && sc.MK == 2 && has_wildcard(text)) {
           from_list = true;
-          const std::string chosen = choose_position(ctx, lists, kind, text, 20);
-          const int c = exit_class(ctx);
-          if (c == 3 || c == 5) return false;
-          if (c == 2) {
-            step = Step::Start;
+          const ListEnd end = open_list();
+          if (end == ListEnd::Menu) return false;
+          if (end != ListEnd::Chosen) {
+            step = end == ListEnd::Restart ? Step::Start : Step::Name;
             break;
           }
-          if (choice_left_by_pointer(ctx)) {
-            s.PositionName = s.PositionNameCopy = proposal = text = kept_name(ctx);
-            sc.MK = 1;
-            step = Step::Name;
-            break;
-          }
-          if (!chosen.empty()) text = chosen;
         }
         if (from_list && cls == 0) {
           if (text == kStarName) {

@@ -20,16 +20,6 @@ namespace {
 class HelpRoundTripTest : public ShellTest, public testsupport::IdleSteps {
  public:
   HelpRoundTripTest() : IdleSteps(machine) { ctx.common.pointer.RepeatDelay = 0.3f; }
-  void with_mouse() {
-    screenui::PointerState& p = ctx.common.pointer;
-    p.PtrDevice = 2;
-    int16_t present = 0, buttons = 0;
-    devices::reset_mouse(machine, present, buttons);
-    p.PtrX = 320;
-    p.PtrY = 175;
-    machine.mouse().move_to(320, 175);
-    machine.mouse().read_motion();
-  }
   void edit(int16_t help, int16_t meta) {
     machine.set_input_ended(false);
     ctx.common.request.HelpFile = "XY";
@@ -147,7 +137,7 @@ TEST_F(HelpRoundTripTest, APictureWindowPickedWithThePointer) {
     line5.push_back(b.substr(at, b.find("\r\n", at) - at));
     return 0;
   });
-  with_mouse();
+  use_mouse();
   key(kEnter, 5);
   type("BILD4.PLT");
   key(kEnter);  // pause

@@ -118,14 +118,15 @@ TEST_F(PointerRunTest, ResultOutputPositionChosenWithThePointer) {
   // The result output's list (all but text positions: WAND 1, DECKE 2, DACH 5 on rows 9 to
   // 11): a click on a line takes that line; a click beside the list brings back the name the
   // dialog proposed. Either is checked and, after the continue key and the output dialog,
-  // handed over.
+  // handed over. (The clicks leave the pointer beside the output dialog's keys, which would
+  // otherwise answer for it.)
   struct Case {
     const char* what;
     int col, row;
     const char* proposal;
     const char* taken;
   } cases[] = {
-      {"a line clicked", 60, 10, "", "DECKE 2"},
+      {"a line clicked", 74, 10, "", "DECKE 2"},
       {"beside the list", 20, 20, "DACH 5", "DACH 5"},
   };
   for (const Case& c : cases) {
@@ -138,7 +139,7 @@ TEST_F(PointerRunTest, ResultOutputPositionChosenWithThePointer) {
     click(c.col, c.row);
     bool at_continue = false;
     look_for(c.taken, at_continue);
-    if (c.row == 10) steps.push_back([this] { snapshot("result_output_clicked"); });
+    if (c.col == 74) steps.push_back([this] { snapshot("result_output_clicked"); });
     key(kEnter, 3);
     machine.set_input_ended(false);
     ctx.common.MK = 2;

@@ -149,14 +149,7 @@ TEST_F(LibraryTest, ClickOnTheContinueKeyLeavesTheListWithoutAReplay) {
   // choice with PgDn; the dialog's next field must not take that click again.
   Shell shell;
   ctx.install_shell(&shell);
-  screenui::PointerState& p = ctx.common.pointer;
-  p.PtrDevice = 2;
-  int16_t present = 0, buttons = 0;
-  devices::reset_mouse(machine, present, buttons);
-  p.PtrX = 320;
-  p.PtrY = 175;
-  machine.mouse().move_to(320, 175);
-  machine.mouse().read_motion();
+  use_mouse();
   int step = 0;
   machine.set_idle_handler([this, &step] {
     machine.clock().advance_ticks(1);
