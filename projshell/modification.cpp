@@ -66,6 +66,23 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
     s.ProjectText = trimmed(plan[4]);
     s.ProjectText2 = trimmed(plan[5]);
   };
+  // The project fields of the position just read, drawn (MK 1) before the caller reads its
+  // data; the exit-key class stays as the name field left it.
+  auto draw_project_fields = [&] {
+    const screenui::ExitKeyClass kept = sc.ExitKeyClass;
+    sc.MK = 1;
+    if (st.SaveAsNew == 1) {
+      show_new_storage_box(ctx);
+      ask_text(ctx, 20, 17, 37, s.ProjectText, s.ProjectText);
+      ask_text(ctx, 22, 17, 37, s.ProjectText2, s.ProjectText2);
+    } else {
+      clear_place(ctx, 3, 11, 52, 4);
+      ask_text(ctx, 12, 17, 37, s.ProjectText, s.ProjectText);
+      ask_text(ctx, 14, 17, 37, s.ProjectText2, s.ProjectText2);
+    }
+    sc.MK = 2;
+    sc.ExitKeyClass = kept;
+  };
   read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
 
   enum class Step {
@@ -105,18 +122,20 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         if (cls == 2 || cls == 3 || cls == 5) return reset();
         if (sc.MK == 2 && sc.InputSource < 2 && all_blank(text)) break;
         if (offer_list_key(ctx, 6, 35)) {
+          // The key chosen is drawn raised again; its pattern opens the list.
+          sc.InputSource = 1;
+          sc.MK = 1;
+          offer_list_key(ctx, 6, 35);
+          sc.MK = 2;
           text = fitted("*", 16);
           cls = 0;
+          st.NameProposal = text;
         }
         sc.InputSource = 1;
         if (text != st.NameProposal) st.NameChanged = 1;
         st.NameProposal = text;
-        if (sc.MK == 1) {
-          // The draw pass ends with the name field; the input pass starts there.
-          sc.MK = 2;
-          break;
-        }
-        step = has_wildcard(text) ? Step::List : Step::Load;
+        // The draw pass goes on through the project fields and the save question.
+        step = sc.MK == 2 && cls != 3 && cls != 5 && has_wildcard(text) ? Step::List : Step::Load;
         break;
       }
 
@@ -131,22 +150,31 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
           step = Step::Start;
           break;
         }
-        if (chosen.empty()) {
-          // Nothing chosen: the name is asked again.
-          st.NameProposal = std::string(16, ' ');
+        if (choice_left_by_pointer(ctx)) {
+          // Left beside the list: the name kept comes back, and the dialog is drawn again.
+          s.PositionName = st.NameProposal = kept_name(ctx);
+          sc.MK = 1;
           step = Step::Name;
           break;
         }
-        s.PositionName = chosen;
-        st.NameProposal = chosen;
+        if (chosen.empty()) {
+          // The text still holds its pattern: the list again.
+          sc.InputSource = 1;
+          break;
+        }
         st.NameChanged = 1;
+        st.NameProposal = chosen;
         step = Step::Load;
         break;
       }
 
       case Step::Load: {
-        if (st.NameChanged == 0) {
+        if (sc.MK == 1 || st.NameChanged == 0) {
           step = Step::Reentry;
+          break;
+        }
+        if (has_wildcard(st.NameProposal)) {
+          step = Step::List;
           break;
         }
         s.PositionName = s.PositionNameCopy = st.NameProposal;
@@ -161,6 +189,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         }
         st.NameChanged = 0;
         plan_texts();
+        draw_project_fields();
         s.PositionNumber = sc.CurrentPlanRecord;
         make_data_file_name(ctx);
         shell_values_for_programs(ctx, true);
@@ -179,11 +208,11 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         cls = exit_class(ctx);
         if (cls == 3) return reset();
         if (cls == 1) step = Step::Continue;
-        else if (cls == 2) step = Step::Start;
+        else if (cls == 2) step = Step::Name;
         else if (cls == 5) return std::nullopt;
         else if (st.SaveAsNew == 1) step = Step::Save;
         else {
-          show_label(ctx, 12, 5, "Projekt");
+          if (cls == 0) show_label(ctx, 12, 5, "Projekt");
           step = Step::Project1;
         }
         break;
@@ -193,7 +222,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         const std::string text = ask_text(ctx, 12, 17, 37, s.ProjectText, s.ProjectText);
         cls = exit_class(ctx);
         if (cls == 1) step = Step::Continue;
-        else if (cls == 2 || cls == 5) step = Step::Start;
+        else if (cls == 2 || cls == 5) step = Step::Name;
         else if (cls == 3) return reset();
         else {
           if (cls == 0) s.ProjectText = text;
@@ -209,7 +238,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         else if (cls == 2) step = Step::Project1;
         else if (cls == 3) return reset();
         else if (cls == 4) step = Step::Save;
-        else if (cls == 5) step = Step::Start;
+        else if (cls == 5) step = Step::Name;
         else {
           s.ProjectText2 = text;
           step = Step::Save;
@@ -229,16 +258,25 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
             plan_texts();
             s.PositionName = st.NameProposal;
             st.SaveAsNew = 0;
-            step = Step::Start;
+            // The dialog is drawn again from the name with the position's texts.
+            sc.MK = 1;
+            step = Step::Name;
             break;
           }
           show_new_storage_box(ctx);
           st.SaveAsNew = 1;
+          // The new-name part is drawn before it is asked.
+          sc.MK = 1;
         }
         if (st.SaveAsNew == 1 && cls == 0) {
+          // The position stays the current one until a new name is checked: a "no" to the
+          // question later takes its texts back from its own plan record.
+          const int16_t record = sc.CurrentPlanRecord;
           const SearchResult res = directory_search(ctx, true);
+          sc.CurrentPlanRecord = record;
           if (res.found == kLibraryFull || res.free_record == 0) {
             show_box(ctx, "DIE BIBLIOTHEK IST VOLL !", 45, 16, 27);
+            sc.MK = 2;
             break;
           }
         }
@@ -246,12 +284,18 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         if (st.SaveAsNew == 1) {
           sc.request.DefaultText = sc.message.MsgText[0] = s.PositionName;
           if (cls == 1) step = Step::Continue;
-          else if (cls == 2 || cls == 5) step = Step::Start;
+          else if (cls == 2 || cls == 5) step = Step::Name;
           else step = Step::NewName;
+        } else if (cls == 2) {
+          step = Step::Project2;
+        } else if (cls == 5) {
+          step = Step::Name;
+        } else if (cls == 0 && sc.MK == 1) {
+          // The draw pass is complete: the input pass starts at the name.
+          sc.MK = 2;
+          step = Step::Name;
         } else {
-          if (cls == 2) step = Step::Project2;
-          else if (cls == 5) step = Step::Start;
-          else step = Step::Continue;
+          step = Step::Continue;
         }
         break;
       }
@@ -274,7 +318,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         if (cls == 3) return reset();
         if (cls == 1) step = Step::Continue;
         else if (cls == 2) step = Step::Save;
-        else if (cls == 5) step = Step::Start;
+        else if (cls == 5) step = Step::Name;
         else {
           if (cls == 0) s.PositionName = s.PositionNameCopy = text;
           step = Step::Check;
@@ -313,7 +357,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
           case ProjectLineEnd::Back: step = first ? Step::NewName : Step::NewProject1; break;
           case ProjectLineEnd::Continue: step = Step::Continue; break;
           case ProjectLineEnd::Cancel: return reset();
-          case ProjectLineEnd::Restart: step = Step::Start; break;
+          case ProjectLineEnd::Restart: step = Step::Name; break;
           case ProjectLineEnd::DrawPassDone: step = Step::NewName; break;
         }
         cls = exit_class(ctx);
@@ -330,7 +374,7 @@ DialogEnd Shell::modification_fields(screenui::ProgramContext& ctx, bool from_re
         if (cls == 3) return reset();
         make_data_file_name(ctx);
         shell_values_for_programs(ctx, true);
-        step = cls == 5 ? Step::Start : Step::Finish;
+        step = cls == 5 ? Step::Name : Step::Finish;
         break;
       }
 

@@ -9,6 +9,7 @@
 #include "projshell/shell.h"
 #include "projshell/state_files.h"
 #include "projshell/tests/shell_fixture.h"
+#include "tests/support/idle_steps.h"
 
 namespace projshell::testing {
 namespace {
@@ -369,6 +370,83 @@ TEST_F(ModificationTest, SaveAsNewTakesAFreeEntryAndATakenNameEndsAtOnce) {
   EXPECT_EQ(ctx.common.shell.PositionNameCopy, "DACH NEU        ");
   EXPECT_FALSE(dir.exists("KORVINE/1/D1/DAT0005.$!$")) << "no backup of a position stored anew";
   EXPECT_EQ(project_file("POSITN"), positn);
+}
+
+TEST_F(ModificationTest, DialogIsDrawnBeforeItsNameIsAsked) {
+  // The draw pass shows the project lines of the last position and the save question before
+  // the name is asked; after "no" to a new storage the dialog is drawn again from the name.
+  ctx.common.shell.LastPositionLines[4] = "ACHSE ALT";
+  choose();
+  // The first wait of the dialog (its label "Position" in column 5).
+  const std::vector<std::string>* first = nullptr;
+  for (const auto& screen : screens)
+    for (const std::string& row : screen)
+      if (!first && row.find("Position ") == 4) first = &screen;
+  ASSERT_NE(first, nullptr);
+  auto on = [&](const std::string& needle) {
+    for (const std::string& row : *first)
+      if (row.find(needle) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(on("PROJEKT ALT"));
+  EXPECT_TRUE(on("ACHSE ALT"));
+  EXPECT_TRUE(on("Abspeicherung als neue Position:"));
+  // Yes, Up from the new name back to the question, no: the dialog from the name again, drawn
+  // with the position's own texts; the name taken (Enter) reads the position once more.
+  auto code = run(14, Keys{kEnter, kEnter} + typed("J") + Keys{kEnter, kUp} + typed("N") +
+                          Keys{kEnter, kEnter}, 1);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 5);
+  EXPECT_EQ(last_arg, 1);
+  EXPECT_TRUE(pending.empty());
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+  EXPECT_EQ(shell.statics.SaveAsNew, 0);
+  ctx.files.close(3);
+  // Then the project lines, the question and the continue key.
+  ctx.common.ExitKeyClass = screenui::ExitKeyClass::None;
+  code = run(14, Keys{kEnter, kEnter, kEnter, kEnter}, 1);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 3);
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+  EXPECT_EQ(project_file("DAT0005.$!$"), "DATEN 5\r\n");
+}
+
+// The mouse as a person uses it.
+class ModificationPointerTest : public ModificationTest, public testsupport::IdleSteps {
+ public:
+  ModificationPointerTest() : IdleSteps(machine) { use_mouse(); }
+};
+
+TEST_F(ModificationPointerTest, PositionChosenWithThePointer) {
+  // The own positions listed: WAND 1, DACH 5, KELLER 27 on rows 9 to 11. A click beside the
+  // list brings back the position chosen before, drawn in the name field and asked again; a
+  // click on a line takes it at once.
+  ctx.common.shell.PositionName = "DACH 5";
+  key(typed("3")[0]);
+  type("*");
+  click(20, 20);
+  bool back = false;
+  steps.push_back([this, &back] {
+    for (const std::string& row : text()) back = back || row.find("DACH 5") != std::string::npos;
+    snapshot("modification_pointer");
+  });
+  key(kEnter);
+  auto code = run(14);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 5);
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 5);
+  ctx.files.close(3);
+
+  key(typed("3")[0]);
+  type("*");
+  click(74, 11);
+  code = run(14);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 5);
+  EXPECT_EQ(ctx.common.CurrentPlanRecord, 27);
+  ctx.files.close(3);
 }
 
 TEST_F(ModificationTest, PatternChoosesFromTheOwnPositions) {
