@@ -13,6 +13,9 @@
 #include "projshell/state_files.h"
 #include "runtime/files.h"
 #include "runtime/numbers.h"
+#include "screenui/boxes.h"
+#include "screenui/field_display.h"
+#include "screenui/frame_service.h"
 #include "screenui/screen_header.h"
 
 namespace projshell {
@@ -53,16 +56,22 @@ void write_calculation_list(screenui::ProgramContext& ctx, const std::vector<Lib
 DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
   screenui::SharedCommon& sc = ctx.common;
   screenui::ShellState& s = sc.shell;
+  screenui::FieldRequest& r = sc.request;
   ShellStatics& st = statics;
   ctx.console.print(screenui::draw_screen_header(ctx));
   s.PositionName = std::string(16, ' ');
+  st.NameChanged = 1;
   if (program_digits(s.LastPositionLines[5]) == program_digits(sc.ProgramId))
     s.PositionName = fitted(s.LastPositionLines[2], 16);
   read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
+  sc.MK = 1;
   show_box(ctx, "BERECHNUNG", 34, 3, 12);
   show_label(ctx, 5, 5, "Position");
   show_box(ctx, " Liste der zu berechnenden Positionen (max. 30) ", 3, 9, 50);
-  sc.MK = 2;
+  // The list's title is no message to be cleared later.
+  sc.message.MsgLeft = 0;
+  // The name a choice left beside the library list comes back to.
+  std::string field_text = r.DefaultText = sc.message.MsgText[0] = s.PositionName;
 
   std::vector<LibraryEntry> list;
   auto add = [&](const LibraryEntry& e) {
@@ -78,57 +87,166 @@ DialogEnd Shell::calculation(screenui::ProgramContext& ctx) {
       if (st.LastPositionCount < 5) st.LastPositionCount = 5;
       write_last_position(ctx, st.LastPositionCount);
     }
+    st.NameChanged = 0;
   };
-  bool start = false;
-  while (!start) {
-    std::string text = fitted(ask_text(ctx, 5, 20, 16, s.PositionName, s.PositionName), 16);
-    const int cls = exit_class(ctx);
-    // PgDn with an empty list calculates the name proposed.
-    if (cls == 1 && list.empty()) text = s.PositionName;
-    if (cls == 2 || cls == 3 || cls == 5) return std::nullopt;
-    clear_place(ctx, 42, 5, 38);
-    start = cls == 1 && !list.empty();
-    if (!all_blank(text) && !start) {
-      if (has_wildcard(text)) {
-        const std::vector<LibraryEntry> marked =
-            choose_positions(ctx, lists, st.LibraryRecords, ListKind::AllButText, text, 20);
-        read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
+  const std::string start_key_value(16, '\xff');
+  // The name field with its start key " Start Berechnung [v] " below it (a one-line list of
+  // the field's own layout); a name with a wildcard opens the library list of several choices.
+  // The dialog is drawn (MK 1), then asked (MK 2).
+  enum class Step { Name, ListKey, Take, Wait, Start };
+  Step step = Step::Name;
+  bool start_requested = false;
+  int cls = 0;
+  while (step != Step::Start) {
+    switch (step) {
+      case Step::Name: {
+        screenui::PulldownKeyTable& k = sc.keys;
+        k.KeyText[1] = " Start Berechnung [\x19] ";
+        k.KeyHotkey[1] = 2001;
+        k.KeyValueText[1] = start_key_value;
+        k.KeyValue[1] = 0;
+        k.KeyCol[1] = 20;
+        k.KeyRow[1] = 7;
+        k.KeyLocked[1] = 0;
+        k.KeyMark[1] = 0;
+        r.ListMode = 1;
+        r.OwnLayout = 1;
+        r.ItemCount = 1;
+        r.ListCol = 20;
+        r.ListRow = 7;
+        r.FieldValue = 1;
+        r.FieldFormat = "#";
+        r.HotkeyHighlight = 1;
+        r.FieldRow = 5;
+        r.FieldCol = 20;
+        r.FieldLength = 16;
+        r.FieldText = r.DefaultText = field_text;
+        sc.PointerTaken = 1;
+        const std::string proposal = fitted(field_text, 16);
+        float code = 8, arg = 0;
+        screenui::frame_service(ctx, code, arg);
+        r.OwnLayout = 0;
+        r.ListMode = 0;
+        r.SCROLL = 0;
+        r.HotkeyHighlight = 0;
+        sc.HelpNumber = sc.MetafileNumber = 0;
+        ctx.frame.HelpSelector = 0;
+        start_requested = false;
+        cls = exit_class(ctx);
+        const std::string typed = r.FieldText;
+        field_text = fitted(typed, 16);
+        const bool by_pointer = sc.pointer.PtrEvent == 1 || sc.pointer.PtrEvent == 3;
+        if (cls == 4 && sc.InputSource == 1) break;
+        if (field_text != proposal) st.NameChanged = 1;
+        // A stray click on the key line does not leave an unchanged name.
+        if (!all_blank(typed) && field_text == proposal && by_pointer &&
+            (cls == 1 || cls == 2 || cls == 3 || cls == 5))
+          break;
+        clear_place(ctx, 42, 5, 38);
+        if (sc.MK == 2 && cls == 4 && sc.InputSource == 2) {
+          step = Step::ListKey;
+          break;
+        }
+        if (cls == 1 || field_text == start_key_value) {
+          start_requested = true;
+          if (list.empty()) {
+            // The position proposed (PgDn leaves the field with its text as it was).
+            field_text = s.PositionName;
+            st.NameChanged = 1;
+            step = Step::Take;
+          } else {
+            step = Step::Start;
+          }
+          break;
+        }
+        if (cls == 2 || cls == 3 || cls == 5) return std::nullopt;
+        if (sc.MK == 2 && sc.InputSource == 1 && all_blank(field_text)) break;
+        step = Step::ListKey;
+        break;
+      }
+
+      case Step::ListKey:
+        if (offer_list_key(ctx, 5, 38)) {
+          field_text = fitted("*", 16);
+          st.NameChanged = 1;
+          cls = 0;
+          sc.MK = 2;
+          screenui::show_field_value(ctx, 20, 5, 16, screenui::colour_entry(ctx, 6),
+                                     screenui::colour_entry(ctx, 5), "* ", 0, 0);
+        }
+        step = Step::Take;
+        break;
+
+      case Step::Take: {
+        if (st.NameChanged != 1 || sc.MK != 2) {
+          step = Step::Wait;
+          break;
+        }
+        std::vector<LibraryEntry> results;
+        const bool pattern = has_wildcard(field_text);
+        if (pattern) {
+          results = choose_positions(ctx, lists, st.LibraryRecords, ListKind::AllButText,
+                                     field_text, 20);
+          read_control_file(ctx, st.LibraryEntries, st.LibraryRecords);
+          const int c = exit_class(ctx);
+          if (c == 3 || c == 5) return std::nullopt;
+          if (c == 2) return calculation(ctx);
+          if (choice_left_by_pointer(ctx) || results.empty()) {
+            // Left beside the list, or nothing marked: the name kept comes back, drawn again.
+            s.PositionName = field_text = kept_name(ctx);
+            sc.MK = 1;
+            step = Step::Name;
+            break;
+          }
+          s.PositionName = s.PositionNameCopy = field_text;
+        } else {
+          s.PositionName = s.PositionNameCopy = field_text;
+          const SearchResult res = directory_search(ctx);
+          if (res.found == 0 || res.found == kLibraryFull) {
+            PosNotAvaible(ctx, 42, 5, res.text_position ? 4 : 1);
+            sc.CurrentPlanRecord = list.empty() ? 0 : list.back().number;
+            sc.MK = 2;
+            step = Step::Name;
+            break;
+          }
+          results.push_back({res.found, field_text, res.entry.substr(16, 5)});
+        }
+        // The positions up to the list's end; a full list starts the calculation.
+        for (size_t i = 0; i < results.size() && list.size() < kMostPositions; ++i)
+          add(results[i]);
+        if (list.size() >= kMostPositions) {
+          show_position_limit(ctx);
+          step = Step::Start;
+        } else if (start_requested || pattern) {
+          step = Step::Start;
+        } else {
+          field_text = std::string(16, ' ');
+          step = Step::Name;
+        }
+        break;
+      }
+
+      case Step::Wait: {
+        if (sc.MK == 1) {
+          // The draw pass is complete: the input pass starts at the name.
+          sc.MK = 2;
+          sc.InputSource = 1;
+          step = Step::Name;
+          break;
+        }
+        ask_continue(ctx);
         const int c = exit_class(ctx);
-        if (c == 3 || c == 5) return std::nullopt;
-        if (c == 2) return calculation(ctx);
-        if (marked.empty()) {
-          s.PositionName = text;
-          continue;
-        }
-        // The marked positions up to the list's end; then the calculation starts.
-        for (size_t i = 0; i < marked.size() && list.size() < kMostPositions; ++i) add(marked[i]);
-        if (list.size() >= kMostPositions) show_position_limit(ctx);
-        start = true;
-        continue;
-      } else {
-        s.PositionNameCopy = text;
-        const SearchResult res = directory_search(ctx);
-        if (res.found == 0 || res.found == kLibraryFull) {
-          PosNotAvaible(ctx, 42, 5, res.text_position ? 4 : 1);
-          continue;
-        }
-        add({res.found, text, res.entry.substr(16, 5)});
+        if (c == 3) return std::nullopt;
+        step = c == 2 || c == 5 || list.empty() ? Step::Name : Step::Start;
+        break;
       }
-      if (list.size() >= kMostPositions) {
-        show_position_limit(ctx);
-        start = true;
-      }
-      start = start || (cls == 1 && !list.empty());
-      s.PositionName = std::string(16, ' ');
-      continue;
-    }
-    if (!start && all_blank(text) && !list.empty()) {
-      ask_continue(ctx);
-      const int c = exit_class(ctx);
-      if (c == 3) return std::nullopt;
-      start = c == 0 || c == 1 || c == 4;
+
+      case Step::Start:
+        break;
     }
   }
+  // The wait for the continue key is passed by the start.
+  ctx.field_engine.ContinueState = 0;
 
   // The start: every work-list line from the first position of the list.
   const LibraryEntry& first = list.front();

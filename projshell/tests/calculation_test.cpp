@@ -4,6 +4,7 @@
 
 #include "projshell/shell.h"
 #include "projshell/tests/shell_fixture.h"
+#include "tests/support/idle_steps.h"
 
 namespace projshell::testing {
 namespace {
@@ -57,6 +58,53 @@ TEST_F(CalculationTest, OneOwnPositionReturnsSix) {
   EXPECT_EQ(w[15], "DAT0005.003");
   EXPECT_EQ(w[19], "MENUTEST.BAT" + std::string(18, ' '));
   EXPECT_EQ(w[18], kFixtureProjectDir);
+}
+
+TEST_F(CalculationTest, StartKeyBelowTheNameCalculatesTheNameProposed) {
+  // Down lights " Start Berechnung " under the name field and Enter takes it: with an empty
+  // list the name proposed is calculated. The dialog was drawn before it was asked: the list
+  // key " * " stands beside the name at the first wait.
+  ctx.common.shell.LastPositionLines[2] = "DACH 5";
+  ctx.common.shell.LastPositionLines[5] = "F.078";
+  auto code = run(14, kCalc + Keys{kDown, kEnter} + kScreenOutput);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 6);
+  EXPECT_EQ(stap_record(1), "DACH 5          F.078   5   0       ");
+  const std::vector<std::string>* first = nullptr;
+  for (const auto& screen : screens)
+    if (!first && screen[4].find("Position") == 4) first = &screen;
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE((*first)[4].find("*"), std::string::npos) << (*first)[4];
+  EXPECT_TRUE(shown("Start Berechnung"));
+}
+
+// The mouse as a person uses it.
+class CalculationPointerTest : public CalculationTest, public testsupport::IdleSteps {
+ public:
+  CalculationPointerTest() : IdleSteps(machine) { use_mouse(); }
+};
+
+TEST_F(CalculationPointerTest, ChoiceLeftBesideTheListAndTheStartKeyClicked) {
+  // "*" opens the library list; a click beside it brings the name proposed back, drawn in
+  // the field; a click on the start key (column 25, row 7) calculates it.
+  ctx.common.shell.LastPositionLines[2] = "DACH 5";
+  ctx.common.shell.LastPositionLines[5] = "F.078";
+  key(kCalc[0]);
+  type("*");
+  click(20, 20);
+  bool back = false;
+  steps.push_back([this, &back] {
+    for (const std::string& row : text()) back = back || row.find("DACH 5") != std::string::npos;
+    snapshot("calculation_name");
+  });
+  click(25, 7);
+  key(kEnter, 2);
+  auto code = run(14);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 6);
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(stap_record(1), "DACH 5          F.078   5   0       ");
 }
 
 TEST_F(CalculationTest, PartnerPositionReturnsSevenAndTextPositionIsRefused) {
