@@ -80,10 +80,11 @@ class Machine {
 
   // An interrupt of the whole run: request_interrupt() only sets a flag (safe in a signal
   // handler); check_interrupt() raises Interrupted once for it. DOS calls, console output,
-  // exec and idle() check it.
+  // exec and idle() check it, except while a dos::Dos::InterruptHold lives.
   void request_interrupt() { interrupt_pending_.store(true, std::memory_order_relaxed); }
   void check_interrupt() {
-    if (interrupt_pending_.load(std::memory_order_relaxed)) raise_interrupt();
+    if (interrupt_pending_.load(std::memory_order_relaxed) && !dos_.interrupts_held())
+      raise_interrupt();
   }
   bool interrupt_requested() const { return interrupt_pending_.load(std::memory_order_relaxed); }
   bool interrupted() const { return interrupted_; }

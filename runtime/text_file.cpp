@@ -22,25 +22,49 @@ std::unique_ptr<TextFile> TextFile::open(d::Dos& dos, std::string_view path,
   const bool text = kind != "b";
 
   d::Result<uint16_t> opened;
+  int64_t appended_from = -1;
   if (mode[0] == 'w') {
     opened = dos.create(path);
   } else {
     opened = dos.open(path, d::OpenMode::Write);
-    if (opened.error == d::kFileNotFound) opened = dos.create(path);
-    if (opened.ok() && !dos.seek(opened.value, 0, d::SeekFrom::End).ok()) {
-      dos.close(opened.value);
-      return nullptr;
+    if (opened.error == d::kFileNotFound) {
+      opened = dos.create(path);
+    } else if (opened.ok()) {
+      const auto end = dos.seek(opened.value, 0, d::SeekFrom::End);
+      if (!end.ok()) {
+        dos.close(opened.value);
+        return nullptr;
+      }
+      appended_from = end.value;
     }
   }
   if (!opened.ok()) return nullptr;
-  return std::unique_ptr<TextFile>(new TextFile(dos, opened.value, text));
+  return std::unique_ptr<TextFile>(new TextFile(dos, opened.value, text, appended_from));
 }
 
-TextFile::TextFile(d::Dos& dos, uint16_t handle, bool text)
-    : dos_(dos), handle_(handle), text_(text) {}
+TextFile::TextFile(d::Dos& dos, uint16_t handle, bool text, int64_t appended_from)
+    : dos_(dos), handle_(handle), text_(text), appended_from_(appended_from) {}
 
 TextFile::~TextFile() {
-  if (open_) close();
+  // Never throws: no interrupt cuts the close short (one that comes meanwhile stops the run
+  // at its next DOS call). After an interrupt what is buffered is dropped and a file that was
+  // appended to is cut back to where the append began; a file that the open made is gone
+  // already, as every file an interrupted run was writing is.
+  if (!open_) return;
+  const d::Dos::InterruptHold hold(dos_);
+  try {
+    if (!dos_.writing_abandoned()) {
+      close();
+      return;
+    }
+    open_ = false;
+    pending_.clear();
+    if (appended_from_ >= 0 &&
+        dos_.seek(handle_, int32_t(appended_from_), d::SeekFrom::Start).ok())
+      dos_.write(handle_, nullptr, 0);  // a write of nothing ends the file there
+    dos_.close(handle_);
+  } catch (...) {
+  }
 }
 
 void TextFile::add(std::string_view bytes) {

@@ -20,7 +20,9 @@ class TextFile {
   // opened or the mode is not one of these.
   static std::unique_ptr<TextFile> open(platform::dos::Dos& dos, std::string_view path,
                                         std::string_view mode);
-  ~TextFile();  // closes the file when close() was not called
+  // Closes the file when close() was not called. After an interrupt of the run it writes
+  // nothing more and cuts a file it appended to back to its length at the open.
+  ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
@@ -33,13 +35,14 @@ class TextFile {
   int close();
 
  private:
-  TextFile(platform::dos::Dos& dos, uint16_t handle, bool text);
+  TextFile(platform::dos::Dos& dos, uint16_t handle, bool text, int64_t appended_from);
   void add(std::string_view bytes);
   bool flush();
 
   platform::dos::Dos& dos_;
   uint16_t handle_;
   bool text_;
+  int64_t appended_from_;  // the length of a file opened to append to, else -1
   bool open_ = true;
   bool failed_ = false;
   std::string pending_;

@@ -9,7 +9,20 @@ namespace dos = platform::dos;
 UnitTable::UnitTable(dos::Dos& d) : dos_(d) {}
 
 UnitTable::~UnitTable() {
-  for (auto& [number, unit] : units_) flush(unit);
+  // Never throws: no interrupt cuts the write-back short (one that comes meanwhile stops the
+  // run at its next DOS call). After an interrupt nothing is written back: a file that was
+  // there keeps what it had when its unit was opened, and a file that the unit's open made
+  // goes, as every file an interrupted run was writing does.
+  const dos::Dos::InterruptHold hold(dos_);
+  for (auto& [number, unit] : units_) {
+    try {
+      if (!dos_.writing_abandoned())
+        flush(unit);
+      else if (unit.created)
+        dos_.remove(unit.how.path);
+    } catch (...) {
+    }
+  }
 }
 
 int32_t UnitTable::open(int32_t unit, const UnitOpen& how) {
@@ -42,6 +55,7 @@ int32_t UnitTable::open(int32_t unit, const UnitOpen& how) {
       const auto h = dos_.create(how.path);
       if (!h.ok()) return h.error;
       dos_.close(h.value);
+      u.created = true;
     }
   }
   units_.emplace(unit, std::move(u));
@@ -51,12 +65,23 @@ int32_t UnitTable::open(int32_t unit, const UnitOpen& how) {
 int32_t UnitTable::flush(Unit& u) {
   if (!u.dirty || u.how.status == UnitStatus::Scratch) return 0;
   u.dirty = false;
-  const auto h = dos_.create(u.how.path);
+  // Written beside the file and put in its place when whole: a full disk or an interrupt
+  // half-way leaves the file as it was.
+  const auto h = dos_.create_replacement(u.how.path);
   if (!h.ok()) return h.error;
+  struct Closer {  // closing a replacement that was not put in place removes it
+    dos::Dos& d;
+    uint16_t handle;
+    bool open = true;
+    ~Closer() {
+      if (open) d.close(handle);
+    }
+  } closer{dos_, h.value};
   const auto n = dos_.write(h.value, u.data.data(), uint32_t(u.data.size()));
-  const auto c = dos_.close(h.value);
   if (!n.ok()) return n.error;
   if (n.value != u.data.size()) return kUnitWriteFailed;
+  const auto c = dos_.commit(h.value);
+  closer.open = false;  // a commit that returns has closed the handle
   return c.ok() ? 0 : c.error;
 }
 

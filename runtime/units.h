@@ -4,8 +4,8 @@
 // operation gives an I/O status: 0, kUnitEndOfFile at the end of a file, or an error number
 // (a DOS error code for a failed open, one of UnitErrorNumber otherwise).
 //
-// A unit keeps its file's contents in memory and writes them back when it is closed, so a
-// sequential write truncates the file behind it, as such files do.
+// A unit keeps its file's contents in memory and writes them back whole when it is closed, so
+// a sequential write truncates the file behind it, as such files do.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,9 @@ struct UnitOpen {
 class UnitTable {
  public:
   explicit UnitTable(platform::dos::Dos& dos);
-  ~UnitTable();  // closes (and writes back) what is still open
+  // Closes (and writes back) what is still open. After an interrupt of the run nothing is
+  // written back, and files made by the opens are removed.
+  ~UnitTable();
   UnitTable(const UnitTable&) = delete;
   UnitTable& operator=(const UnitTable&) = delete;
 
@@ -73,6 +75,7 @@ class UnitTable {
     size_t position = 0;
     bool dirty = false;
     bool at_ctrl_z = false;
+    bool created = false;  // the open made the file
   };
   int32_t flush(Unit& u);
 

@@ -171,6 +171,9 @@ class Dos {
   // Removes every file made or truncated by create() that is still open, in every program's
   // table: what an interrupted run was writing is incomplete, as after a full disk.
   void discard_files_being_written();
+  // Whether discard_files_being_written() ran: the run ends without finishing its files, so
+  // what a program still holds to write (a unit's contents, a stream's buffer) is dropped too.
+  bool writing_abandoned() const { return writing_abandoned_; }
   Result<uint32_t> read(uint16_t handle, void* buffer, uint32_t count);
   // A write of 0 bytes truncates the file at the current position.
   Result<uint32_t> write(uint16_t handle, const void* buffer, uint32_t count);
@@ -217,6 +220,22 @@ class Dos {
   void begin_program();  // copies the current handle table (handles 0-4 and files open)
   void end_program();    // closes the files the program left open, back to the parent's table
 
+  // --- interrupts of the run ---
+  // While a hold lives, neither DOS calls nor console output check for an interrupt, so
+  // clean-up that must run whole (a destructor's write-back) is not cut short and cannot
+  // throw. A request that comes meanwhile stays pending for the first check after it.
+  class InterruptHold {
+   public:
+    explicit InterruptHold(Dos& dos) : dos_(dos) { ++dos_.interrupt_holds_; }
+    ~InterruptHold() { --dos_.interrupt_holds_; }
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+
+   private:
+    Dos& dos_;
+  };
+  bool interrupts_held() const { return interrupt_holds_ > 0; }
+
   // --- helpers for the layers above ---
   // The last part may hold wildcards (such a path never exists). Errors: kInvalidDrive,
   // kPathNotFound (a bad name, a missing directory, a path longer than DOS takes) and
@@ -238,6 +257,8 @@ class Dos {
   DeviceHooks hooks_;
   Environment environment_;
   int current_drive_ = 2;
+  int interrupt_holds_ = 0;
+  bool writing_abandoned_ = false;
 };
 
 // The DOS date and time stamp of a host time.

@@ -126,6 +126,7 @@ Result<uint16_t> Dos::open(std::string_view path, OpenMode mode) {
 }
 
 void Dos::discard_files_being_written() {
+  writing_abandoned_ = true;
   std::vector<NameChange> changes;
   for (HandleTable& table : impl_->tables)
     for (const std::shared_ptr<OpenFile>& f : table) {

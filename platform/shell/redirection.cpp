@@ -52,12 +52,13 @@ void Interpreter::execute(std::string_view line) {
   }
 
   // Standard input and output point at the files for this command; the old handles come back
-  // however the command ends.
+  // however the command ends, also while an interrupt unwinds the run (never cut short).
   dos::Dos& d = machine_.dos();
   struct Saved {
     dos::Dos& d;
     int in = -1, out = -1;
     ~Saved() {
+      const dos::Dos::InterruptHold hold(d);
       if (out >= 0) {
         d.force_duplicate(static_cast<uint16_t>(out), 1);
         d.close(static_cast<uint16_t>(out));
