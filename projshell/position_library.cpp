@@ -7,6 +7,7 @@
 #include "projshell/file_io.h"
 #include "projshell/records.h"
 #include "screenui/boxes.h"
+#include "screenui/field_display.h"
 #include "screenui/frame_service.h"
 #include "screenui/key_line.h"
 #include "runtime/numbers.h"
@@ -184,6 +185,12 @@ bool run_choice(screenui::ProgramContext& ctx, ListProviders& lists, ListKind ki
     devices::copy_video_page(ctx.gfx(), 1);
     if (device) screenui::show_mouse(ctx, sc.pointer.PtrX, sc.pointer.PtrY);
   }
+  // The screen came back as it was when the list opened: the field shows the text it ended
+  // with (the line chosen) again.
+  const int16_t row = 6, width = 16, framed = 1;
+  screenui::show_field_value(ctx, field_col, row, width, screenui::colour_entry(ctx, 6),
+                             screenui::colour_entry(ctx, 5), fitted(r.FieldText, 16), framed,
+                             screenui::colour_entry(ctx, 2));
   m.MsgLeft = 58, m.MsgTop = 7, m.MsgWidth = 19, m.MsgLines = 1;
   screenui::clear_message_area(ctx);
   r.SCROLL = 0;

@@ -452,6 +452,7 @@ TEST_F(ModificationPointerTest, PositionChosenWithThePointer) {
 TEST_F(ModificationTest, PatternChoosesFromTheOwnPositions) {
   // "*" opens the library list of the program's own positions (WAND 1, DACH 5, KELLER 27).
   auto code = run(14, typed("3") + typed("*") + Keys{kEnter} + Keys{kDown, kDown, kEnter});
+  snapshot("modification_chosen");
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 5);
   EXPECT_EQ(last_arg, 1);
