@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <utility>
 
 namespace platform::host {
@@ -169,6 +170,19 @@ struct TextReader::Cell {
   std::vector<Candidate> candidates;
 };
 
+void TextReader::Font8::add(uint64_t rows, const Glyph8& g) {
+  if (!glyphs_.try_emplace(rows, g).second) return;
+  const size_t s = slot(rows);
+  filter_[s / 64] |= uint64_t(1) << (s % 64);
+}
+
+const TextReader::Glyph8* TextReader::Font8::find(uint64_t rows) const {
+  const size_t s = slot(rows);
+  if (!(filter_[s / 64] >> (s % 64) & 1)) return nullptr;
+  const auto it = glyphs_.find(rows);
+  return it == glyphs_.end() ? nullptr : &it->second;
+}
+
 TextReader::TextReader(const uint8_t* font8, const uint8_t* font14) {
   for (int c : preference_order()) {
     const uint8_t* g14 = font14 + 14 * c;
@@ -194,8 +208,8 @@ TextReader::TextReader(const uint8_t* font8, const uint8_t* font14) {
     }
     if (!blank && !full) {
       const Glyph8 g{uint8_t(c), uint8_t(std::popcount(plain)), bars_alone(g8, 8)};
-      font8_.try_emplace(plain, g);
-      font8_shifted_.try_emplace(shifted, g);
+      font8_.add(plain, g);
+      font8_shifted_.add(shifted, g);
     }
   }
 }
@@ -236,8 +250,8 @@ bool TextReader::match14(const Picture& p, int x, int y, Candidate& found) const
   return true;
 }
 
-bool TextReader::match8(const Picture& p, int x, int y,
-                        const std::unordered_map<uint64_t, Glyph8>& map, Candidate& found) const {
+bool TextReader::match8(const Picture& p, int x, int y, const Font8& font,
+                        Candidate& found) const {
   if (x < 0 || y < 0 || x + 8 > kWidth || y + 8 > kHeight) return false;
   // The window's two colours: a the first pixel's, b the first other one's.
   const int a = p.slot(x, y);
@@ -259,12 +273,11 @@ bool TextReader::match8(const Picture& p, int x, int y,
   }
   tc.na = std::popcount(k);
   tc.nb = 64 - tc.na;
-  const auto in_a = map.find(k), in_b = map.find(~k);
-  if (in_a == map.end() && in_b == map.end()) return false;
-  const bool a_is_ink = in_b == map.end() ||
-                        (in_a != map.end() && p.choose_ink(x, y, 8, tc) == tc.a);
+  const Glyph8 *in_a = font.find(k), *in_b = font.find(~k);
+  if (!in_a && !in_b) return false;
+  const bool a_is_ink = !in_b || (in_a && p.choose_ink(x, y, 8, tc) == tc.a);
   const uint32_t ink = a_is_ink ? tc.a : tc.b;
-  const Glyph8& g = a_is_ink ? in_a->second : in_b->second;
+  const Glyph8& g = a_is_ink ? *in_a : *in_b;
   if (!a_is_ink) k = ~k;
 
   auto is_ink = [&](int xx, int yy) { return p.inside(xx, yy) && p.at(xx, yy) == ink; };
@@ -376,6 +389,14 @@ std::vector<std::string> TextReader::read_pixels(const uint32_t* pixels) const {
   const Picture picture(pixels);
   std::vector<std::string> lines(kTextRows, std::string(kTextColumns, ' '));
   std::vector<Cell> cells(kTextColumns);
+  // Walks of bars along a row (see carried below): 80 cells, 2 sides, 9 kinds of place (the
+  // columns 0 to 7 and the one-pixel-right glyph) and 15 scan lines (kRows and kTall).
+  struct Walked {
+    uint32_t colour = 0;
+    int row = -1;
+    bool answer = false;
+  };
+  std::vector<Walked> walked(size_t(kTextColumns) * 2 * 9 * 15);
   for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < kTextColumns; ++c) {
       cells[size_t(c)] = Cell{};
@@ -438,22 +459,46 @@ std::vector<std::string> TextReader::read_pixels(const uint32_t* pixels) const {
     // Bars that run on: text when the glyphs beside them on the line (at the same place) carry
     // the bar on, through further such bars, to a decided glyph or a block on a side it runs
     // to.
+    // The answer of a walk from a cell on is the same for every bar of one place and colour
+    // that gets there, so each cell is walked once for them (a long line has many such bars).
+    // Kept by cell, side and place; a bar of another colour there walks again.
+    auto walked_at = [&](int n, const Candidate& k, int step) -> Walked& {
+      const int kind = k.window_dx != k.dx ? 8 : k.dx;
+      const int row_index = k.dy == kTall ? 14 : k.dy + 3;
+      return walked[((size_t(n) * 2 + (step > 0)) * 9 + size_t(kind)) * 15 + size_t(row_index)];
+    };
+    auto walk = [&](int n, const Candidate& k, int step) {
+      const Cell& next = cells[size_t(n)];
+      if (next.placed) return std::optional<bool>(next.at(k.dx, k.dy));
+      if (!next.uniform && block(n, k)) return std::optional<bool>(true);
+      if (next.decided) return std::optional<bool>(false);
+      const auto same = std::find_if(
+          next.candidates.begin(), next.candidates.end(),
+          [&](const Candidate& o) { return runs(o) && o.dx == k.dx && o.dy == k.dy; });
+      if (same == next.candidates.end()) return std::optional<bool>(false);
+      // A run of 8x14 bars that ends in a cell of its own lies on the cell grid as text
+      // does; a line drawn there is read as that text too.
+      if (!(step < 0 ? same->runs_left : same->runs_right))
+        return std::optional<bool>(k.dy == kTall);
+      return std::optional<bool>();  // on to the next cell
+    };
     auto carried = [&](int c, const Candidate& k, int step) {
+      std::vector<int> path;
+      bool answer = false;
       for (int n = c + step; n >= 0 && n < kTextColumns; n += step) {
-        const Cell& next = cells[size_t(n)];
-        if (next.placed) return next.at(k.dx, k.dy);
-        if (!next.uniform && block(n, k)) return true;
-        if (next.decided) return false;
-        const auto same = std::find_if(next.candidates.begin(), next.candidates.end(),
-                                       [&](const Candidate& o) {
-                                         return runs(o) && o.dx == k.dx && o.dy == k.dy;
-                                       });
-        if (same == next.candidates.end()) return false;
-        // A run of 8x14 bars that ends in a cell of its own lies on the cell grid as text
-        // does; a line drawn there is read as that text too.
-        if (!(step < 0 ? same->runs_left : same->runs_right)) return k.dy == kTall;
+        const Walked& known = walked_at(n, k, step);
+        if (known.row == r && known.colour == k.colour) {
+          answer = known.answer;
+          break;
+        }
+        path.push_back(n);
+        if (const std::optional<bool> ends = walk(n, k, step)) {
+          answer = *ends;
+          break;
+        }
       }
-      return false;
+      for (int n : path) walked_at(n, k, step) = Walked{k.colour, r, answer};
+      return answer;
     };
     std::vector<const Candidate*> bars(kTextColumns, nullptr);
     for (int c = 0; c < kTextColumns; ++c) {

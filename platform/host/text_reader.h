@@ -60,14 +60,29 @@ class TextReader {
   struct Cell;
   class Picture;
 
+  // 8x8 glyphs by their rows (row 0 the low byte), behind a bit filter: nearly every window
+  // tried is no glyph, and the filter turns almost all of those away without a look-up.
+  class Font8 {
+   public:
+    void add(uint64_t rows, const Glyph8& g);  // the first glyph of a shape stays
+    const Glyph8* find(uint64_t rows) const;
+
+   private:
+    static constexpr int kFilterBits = 16;
+    static size_t slot(uint64_t rows) {
+      return size_t((rows * 0x9E3779B97F4A7C15ull) >> (64 - kFilterBits));
+    }
+    std::unordered_map<uint64_t, Glyph8> glyphs_;
+    std::vector<uint64_t> filter_ = std::vector<uint64_t>((size_t(1) << kFilterBits) / 64);
+  };
+
   bool match14(const Picture& p, int x, int y, Candidate& found) const;
-  bool match8(const Picture& p, int x, int y, const std::unordered_map<uint64_t, Glyph8>& map,
-              Candidate& found) const;
+  bool match8(const Picture& p, int x, int y, const Font8& font, Candidate& found) const;
   void read_cell(const Picture& p, int col, int row, Cell& cell) const;
 
   std::unordered_map<Key14, Glyph8, Hash14> font14_;
-  std::unordered_map<uint64_t, Glyph8> font8_;          // glyphs as they are
-  std::unordered_map<uint64_t, Glyph8> font8_shifted_;  // rotated one pixel right
+  Font8 font8_;          // glyphs as they are
+  Font8 font8_shifted_;  // rotated one pixel right
 };
 
 }  // namespace platform::host

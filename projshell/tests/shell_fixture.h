@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/mouse.h"
@@ -46,7 +47,8 @@ class ShellTest : public screenui::testing::ProgramTest {
     ctx.common.ClockMode = -1;
     ctx.common.request.ValueKinds1 = ctx.common.request.ValueKinds2 = -1;
     machine.set_idle_handler([this] {
-      if (screens.empty() || screens.back() != text()) screens.push_back(text());
+      std::vector<std::string> now = text();  // read once: reading the screen is slow
+      if (screens.empty() || screens.back() != now) screens.push_back(std::move(now));
       if (!pending.empty()) {
         machine.keyboard().push(pending.front());
         pending.erase(pending.begin());

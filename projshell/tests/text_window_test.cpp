@@ -25,6 +25,16 @@ class TextWindowTest : public ShellTest {
   TextWindowTest() {
     ctx.install_shell(&shell);
     for (int i = 1; i <= 25; ++i) ctx.common.TextLines[size_t(i)] = "TEXT " + std::to_string(i);
+    // Reading the screen is slow: only the one the window waits on after the last key is read.
+    machine.set_idle_handler([this] {
+      if (!pending.empty()) {
+        machine.keyboard().push(pending.front());
+        pending.erase(pending.begin());
+        return;
+      }
+      screens.push_back(text());
+      machine.set_input_ended(true);
+    });
   }
   // The screen the window waited on last, row by row.
   const std::vector<std::string>& last_screen() const { return screens.back(); }
