@@ -4,6 +4,8 @@
 // as a key's plain text), on every background colour, reads back as itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,9 @@ char expected(int code) {
   return code == 0x00 || code == 0x20 || code == 0xFF || code == 0xDB ? ' ' : char(code);
 }
 
-class ScreenTextCodes : public testing::ProgramTest {
+// One test for each way of drawing (case), so that none runs long.
+class ScreenTextCodes : public testing::ProgramTest,
+                        public ::testing::WithParamInterface<size_t> {
  protected:
   // 32 codes a line: codes 32 k .. 32 k + 31 on line k (from 0), between blanks.
   static std::string codes(int k) {
@@ -92,29 +96,47 @@ class ScreenTextCodes : public testing::ProgramTest {
   }
 };
 
-TEST_F(ScreenTextCodes, EveryCodeReadsBackOnEveryBackground) {
-  for (const Case& c : kCases) {
-    for (int16_t paper = 0; paper < 16; ++paper) {
-      const int16_t ink = int16_t(paper ^ 8);  // each colour pair both ways round
-      draw(c, paper, ink);
-      const std::vector<std::string> lines = text();
-      if (paper == 1) snapshot("all_codes_" + std::to_string(&c - kCases));
-      int wrong = 0;
-      for (int k = 0; k < 8; ++k) {
-        // The small font drawn 2 or more pixels right of a cell is read in that cell.
-        const std::string got = lines[size_t(row(k) - 1)].substr(size_t(col(k)), 32);
-        for (int i = 0; i < 32; ++i) {
-          const int code = 32 * k + i;
-          if (got[size_t(i)] == expected(code) || ++wrong > 8) continue;
-          ADD_FAILURE() << c.name << ", paper " << paper << ", ink " << ink << ": code "
-                        << std::hex << code << " read as "
-                        << int(static_cast<unsigned char>(got[size_t(i)]));
-        }
+TEST_P(ScreenTextCodes, EveryCodeReadsBackOnEveryBackground) {
+  const Case& c = kCases[GetParam()];
+  for (int16_t paper = 0; paper < 16; ++paper) {
+    const int16_t ink = int16_t(paper ^ 8);  // each colour pair both ways round
+    draw(c, paper, ink);
+    const std::vector<std::string> lines = text();
+    if (paper == 1) snapshot("all_codes_" + std::to_string(GetParam()));
+    int wrong = 0;
+    for (int k = 0; k < 8; ++k) {
+      // The small font drawn 2 or more pixels right of a cell is read in that cell.
+      const std::string got = lines[size_t(row(k) - 1)].substr(size_t(col(k)), 32);
+      for (int i = 0; i < 32; ++i) {
+        const int code = 32 * k + i;
+        if (got[size_t(i)] == expected(code) || ++wrong > 8) continue;
+        ADD_FAILURE() << c.name << ", paper " << paper << ", ink " << ink << ": code "
+                      << std::hex << code << " read as "
+                      << int(static_cast<unsigned char>(got[size_t(i)]));
       }
-      if (wrong > 8) ADD_FAILURE() << c.name << ", paper " << paper << ": " << wrong << " wrong";
     }
+    if (wrong > 8) ADD_FAILURE() << c.name << ", paper " << paper << ": " << wrong << " wrong";
   }
 }
+
+// The case's name in letters and digits, each word capitalised.
+std::string case_name(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name;
+  bool word = true;
+  for (const char ch : std::string(kCases[info.param].name)) {
+    if (ch == '\'') continue;
+    if (!std::isalnum(static_cast<unsigned char>(ch))) {
+      word = true;
+      continue;
+    }
+    name += word ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
+    word = false;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ScreenTextCodes,
+                         ::testing::Range(size_t(0), std::size(kCases)), case_name);
 
 }  // namespace
 }  // namespace screenui
