@@ -10,6 +10,7 @@
 
 #include "devices/graphics_state.h"
 #include "platform/machine.h"
+#include "tests/support/screen.h"
 
 namespace devices::testing {
 
@@ -21,16 +22,8 @@ class ScreenTest : public ::testing::Test {
 
   platform::vga::Adapter& vga() { return machine.vga(); }
 
-  int pixel(int x, int y) {
-    uint16_t at = uint16_t(y * 80 + (x >> 3));
-    uint8_t bit = uint8_t(0x80 >> (x & 7));
-    int c = 0;
-    for (int p = 3; p >= 0; --p) c = c << 1 | ((vga().plane(p)[at] & bit) ? 1 : 0);
-    return c;
-  }
-  void paint(int x, int y, int colour) {
-    vga().put_pixels(uint16_t(y * 80 + (x >> 3)), uint8_t(0x80 >> (x & 7)), uint8_t(colour), false);
-  }
+  int pixel(int x, int y) { return testsupport::pixel(vga(), x, y); }
+  void paint(int x, int y, int colour) { testsupport::paint(vga(), x, y, colour); }
   // Every pixel of the area gets a colour from a fixed pseudo-random sequence, so that every
   // plane bit is tested.
   void scramble(int x1, int y1, int x2, int y2, uint32_t seed = 12345) {

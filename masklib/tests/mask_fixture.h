@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/host/snapshot.h"
 #include "platform/machine.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen.h"
 
 namespace masklib::testing {
 
@@ -62,20 +62,9 @@ class MaskTest : public ::testing::Test {
   std::string cells(int row, int first, int last) {
     return text()[size_t(row - 1)].substr(size_t(first - 1), size_t(last - first + 1));
   }
-  int pixel(int x, int y) {
-    const uint16_t at = uint16_t(y * 80 + (x >> 3));
-    const uint8_t bit = uint8_t(0x80 >> (x & 7));
-    int c = 0;
-    for (int p = 3; p >= 0; --p) c = c << 1 | ((machine.vga().plane(p)[at] & bit) ? 1 : 0);
-    return c;
-  }
+  int pixel(int x, int y) { return testsupport::pixel(machine.vga(), x, y); }
   void press(char ch, uint8_t scan = 0) { machine.keyboard().push({scan, uint8_t(ch)}); }
-  void snapshot(const std::string& name) {
-    const char* d = std::getenv("KORVINE_SNAP_DIR");
-    if (!d || !*d) return;
-    std::string error;
-    EXPECT_TRUE(platform::host::write_snapshot(machine, d, name, error)) << error;
-  }
+  void snapshot(const std::string& name) { testsupport::snapshot(machine, name); }
 
   testsupport::TempDir dir;
   platform::Machine machine;

@@ -11,15 +11,7 @@
 namespace projshell::testing {
 namespace {
 
-class PositionMessagesTest : public ShellTest {
- public:
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 28000);
-    return all;
-  }
-};
+class PositionMessagesTest : public ShellTest {};
 
 TEST_F(PositionMessagesTest, PositionMessageBoxes) {
   const std::pair<int16_t, const char*> cases[] = {{1, "Position nicht vorhanden"},

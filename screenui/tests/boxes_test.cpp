@@ -16,12 +16,6 @@ namespace {
 class BoxesTest : public testing::ProgramTest {
  protected:
   int entry(int k) const { return kColours[k]; }
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 80 * 350);
-    return all;
-  }
   void fill(int x1, int y1, int x2, int y2, int colour) {
     const int16_t a = int16_t(x1), b = int16_t(y1), c = int16_t(x2), d = int16_t(y2),
                   e = int16_t(colour);

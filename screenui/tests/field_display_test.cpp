@@ -11,15 +11,7 @@
 namespace screenui {
 namespace {
 
-class FieldDisplayTest : public testing::ProgramTest {
- protected:
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 80 * 350);
-    return all;
-  }
-};
+class FieldDisplayTest : public testing::ProgramTest {};
 
 TEST_F(FieldDisplayTest, FieldTextIsCutOrPaddedToItsWidth) {
   struct Case {

@@ -14,12 +14,6 @@ class FramesTest : public testing::ProgramTest {
   // Entry 1 (black text in the usual table) must show on the black screen.
   FramesTest() { ctx.common.ColourTable[1] = 12; }
   int entry(int k) const { return ctx.common.ColourTable[size_t(k)]; }
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 80 * 350);
-    return all;
-  }
   // The x range of colour on scan line y (-1, -1 when none).
   std::pair<int, int> span(int y, int colour) {
     int first = -1, last = -1;

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/host/snapshot.h"
 #include "platform/machine.h"
 #include "screenui/program_context.h"
+#include "tests/support/screen.h"
 
 namespace screenui::testing {
 
@@ -52,26 +52,14 @@ class ProgramTest : public ::testing::Test {
     return text()[size_t(row - 1)].substr(size_t(first - 1), size_t(last - first + 1));
   }
 
-  int pixel(int x, int y) {
-    const uint16_t at = uint16_t(y * 80 + (x >> 3));
-    const uint8_t bit = uint8_t(0x80 >> (x & 7));
-    int c = 0;
-    for (int p = 3; p >= 0; --p) c = c << 1 | ((machine.vga().plane(p)[at] & bit) ? 1 : 0);
-    return c;
-  }
-  void paint(int x, int y, int colour) {
-    machine.vga().put_pixels(uint16_t(y * 80 + (x >> 3)), uint8_t(0x80 >> (x & 7)), uint8_t(colour),
-                             false);
-  }
+  int pixel(int x, int y) { return testsupport::pixel(machine.vga(), x, y); }
+  void paint(int x, int y, int colour) { testsupport::paint(machine.vga(), x, y, colour); }
+  // The four planes of the shown screen, to compare two screens.
+  std::vector<uint8_t> planes() { return testsupport::screen_planes(machine.vga()); }
 
   // Writes <KORVINE_SNAP_DIR>/<name>.png and .txt when that variable is set (for a person to
   // look at); otherwise does nothing.
-  void snapshot(const std::string& name) {
-    const char* dir = std::getenv("KORVINE_SNAP_DIR");
-    if (!dir || !*dir) return;
-    std::string error;
-    EXPECT_TRUE(platform::host::write_snapshot(machine, dir, name, error)) << error;
-  }
+  void snapshot(const std::string& name) { testsupport::snapshot(machine, name); }
 
   platform::Machine machine;
   ProgramContext ctx;

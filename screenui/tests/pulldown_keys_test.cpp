@@ -29,12 +29,6 @@ class PulldownKeysTest : public testing::ProgramTest {
     }
     return found;
   }
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 80 * 350);
-    return all;
-  }
   // Item 0 as a selectable key " DRUCKEN " at row 10, column 20 with its hotkey on the D.
   void single_key(float value, int16_t locked = 0, int16_t hotkey = 201) {
     PulldownKeyTable& k = ctx.common.keys;

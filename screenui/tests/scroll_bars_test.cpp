@@ -26,12 +26,6 @@ class ScrollBarsTest : public testing::ProgramTest {
     t[11] = 8;
   }
   int entry(int k) const { return ctx.common.ColourTable[size_t(k)]; }
-  std::vector<uint8_t> planes() {
-    std::vector<uint8_t> all;
-    for (int p = 0; p < 4; ++p)
-      all.insert(all.end(), machine.vga().plane(p), machine.vga().plane(p) + 80 * 350);
-    return all;
-  }
   // The bar of the examples: column 78, track from row 3, 12 visible lines.
   void full_draw(int16_t count, int16_t first) {
     int16_t f = first, delta = 0, mode = 0;

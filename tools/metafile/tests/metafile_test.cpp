@@ -9,6 +9,7 @@
 #include "platform/host/snapshot.h"
 #include "platform/machine.h"
 #include "tests/support/fixture.h"
+#include "tests/support/screen.h"
 
 namespace tools::metafile {
 namespace {
@@ -31,17 +32,8 @@ class Pelvo : public ::testing::Test {
     platform::shell::ProgramContext context{machine, "C:\\PELVO.EXE", "PELVO", tail};
     return main(context);
   }
-  int pixel(int x, int y) {
-    const uint16_t at = uint16_t(y * 80 + (x >> 3));
-    const uint8_t bit = uint8_t(0x80 >> (x & 7));
-    int c = 0;
-    for (int p = 3; p >= 0; --p) c = c << 1 | ((machine.vga().plane(p)[at] & bit) ? 1 : 0);
-    return c;
-  }
-  void paint(int x, int y, int colour) {
-    machine.vga().put_pixels(uint16_t(y * 80 + (x >> 3)), uint8_t(0x80 >> (x & 7)), uint8_t(colour),
-                             false);
-  }
+  int pixel(int x, int y) { return testsupport::pixel(machine.vga(), x, y); }
+  void paint(int x, int y, int colour) { testsupport::paint(machine.vga(), x, y, colour); }
   static bool inside(int x, int y) { return x >= kX1 && x <= kX2 && y >= kY1 && y <= kY2; }
   // Pixels outside the window that are not the background.
   int changed_outside() {
