@@ -58,6 +58,13 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
     if (!chosen.empty()) text = chosen;
     return ListEnd::Chosen;
   };
+  // The list key chosen: the name becomes the pattern of every position, asked no further.
+  auto star_taken = [&] {
+    proposal = text = kStarName;
+    sc.InputSource = 1;
+    sc.MK = 2;
+    cls = 0;
+  };
   for (;;) {
     switch (step) {
       case Step::Start:
@@ -86,10 +93,7 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
         // Items 5 and 6 offer the list key before the name.
         if (offer_list_key(ctx, 6, 38)) {
           saved = proposal;
-          proposal = text = kStarName;
-          sc.InputSource = 1;
-          sc.MK = 2;
-          cls = 0;
+          star_taken();
           step = Step::Taken;
           break;
         }
@@ -113,12 +117,7 @@ bool Shell::choose_output_position(screenui::ProgramContext& ctx, int item, Plan
             break;
           }
           if (cls == 1 && ctx.field_engine.ContinueState == -2) ctx.field_engine.ContinueState = 0;
-          if (offer_list_key(ctx, 6, 38)) {
-            proposal = text = kStarName;
-            sc.InputSource = 1;
-            sc.MK = 2;
-            cls = 0;
-          }
+          if (offer_list_key(ctx, 6, 38)) star_taken();
         }
         step = Step::Taken;
         break;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "devices/mouse.h"
 #include "masklib/help_windows.h"
 #include "masklib/parameters.h"
 #include "masklib/tests/mask_fixture.h"
 #include "platform/host/bios_keys.h"
 #include "screenui/help_editor.h"
 #include "screenui/program_context.h"
+#include "screenui/tests/program_fixture.h"
 #include "tests/support/idle_steps.h"
 
 namespace {
@@ -87,14 +87,7 @@ TEST_F(HelpFilesRoundTripTest, AnEntryWrittenByTheEditorIsShownByTheFieldHelp) {
 
 TEST_F(HelpFilesRoundTripTest, APictureWindowPickedInTheEditorIsTheViewersWindow) {
   // Metafile number 4: the name typed, the window's corners picked with the pointer.
-  screenui::PointerState& p = menu.common.pointer;
-  p.PtrDevice = 2;
-  int16_t present = 0, buttons = 0;
-  devices::reset_mouse(machine, present, buttons);
-  p.PtrX = 320;
-  p.PtrY = 175;
-  machine.mouse().move_to(320, 175);
-  machine.mouse().read_motion();
+  screenui::testing::use_launcher_mouse(machine, menu.common.pointer);
   key(kEnter, 5);
   type("BILD4.PLT");
   key(kEnter);  // pause

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "devices/mouse.h"
 #include "platform/host/bios_keys.h"
 #include "platform/shell/program.h"
 #include "projshell/tests/fixture/project_fixture.h"
@@ -73,16 +72,7 @@ class ShellTest : public screenui::testing::ProgramTest {
     return code;
   }
   // The launcher's mouse as the pointing device, the pointer in the middle of the screen.
-  void use_mouse() {
-    screenui::PointerState& p = ctx.common.pointer;
-    p.PtrDevice = 2;
-    int16_t present = 0, buttons = 0;
-    devices::reset_mouse(machine, present, buttons);
-    p.PtrX = 320;
-    p.PtrY = 175;
-    machine.mouse().move_to(320, 175);
-    machine.mouse().read_motion();
-  }
+  void use_mouse() { screenui::testing::use_launcher_mouse(machine, ctx.common.pointer); }
 
   // Whether some screen the program waited on showed text.
   bool shown(const std::string& needle) const {

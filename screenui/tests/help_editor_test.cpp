@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "devices/mouse.h"
 #include "platform/host/bios_keys.h"
 #include "runtime/help_records.h"
 #include "screenui/boxes.h"
@@ -67,16 +66,7 @@ class HelpEditorTest : public testing::ProgramTest, public testsupport::IdleStep
       for (int x = 0; x < 640; ++x) paint(x, y, kept[size_t(k++)]);
     return lines;
   }
-  void with_mouse() {
-    PointerState& p = ctx.common.pointer;
-    p.PtrDevice = 2;
-    int16_t present = 0, buttons = 0;
-    devices::reset_mouse(machine, present, buttons);
-    p.PtrX = 320;
-    p.PtrY = 175;
-    machine.mouse().move_to(320, 175);
-    machine.mouse().read_motion();
-  }
+  void with_mouse() { screenui::testing::use_launcher_mouse(machine, ctx.common.pointer); }
 
   void run(const std::string& base, int16_t help, int16_t meta) {
     ctx.common.request.HelpFile = base;

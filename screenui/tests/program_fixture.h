@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/mouse.h"
 #include "platform/host/snapshot.h"
 #include "platform/machine.h"
 #include "screenui/program_context.h"
@@ -28,6 +29,18 @@ inline platform::MachineConfig fixed_clock_config() {
   platform::MachineConfig config;
   config.clock = "1995-03-07 14:05:09";
   return config;
+}
+
+// The launcher's mouse as the pointing device of a program's context, the pointer in the
+// middle of the screen.
+inline void use_launcher_mouse(platform::Machine& machine, PointerState& p) {
+  p.PtrDevice = 2;
+  int16_t present = 0, buttons = 0;
+  devices::reset_mouse(machine, present, buttons);
+  p.PtrX = 320;
+  p.PtrY = 175;
+  machine.mouse().move_to(320, 175);
+  machine.mouse().read_motion();
 }
 
 class ProgramTest : public ::testing::Test {
