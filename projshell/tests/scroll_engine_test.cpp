@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "devices/graphics.h"
 #include "screenui/boxes.h"
@@ -96,8 +97,10 @@ TEST_F(ScrollEngineTest, CommandsMoveLinesPixelsAndKnob) {
     int16_t top = c.top;
     scroll_list_command(ctx, provider, top, c.command);
     EXPECT_EQ(top, c.new_top);
+    const std::vector<std::string> screen = text();  // read once: reading is slow
     for (int i = 1; i <= kLines; ++i)
-      EXPECT_EQ(cells(kRow + i - 1, kCol, kCol + kWidth - 3), entry_text(c.new_top + i - 1))
+      EXPECT_EQ(screen[size_t(kRow + i - 2)].substr(size_t(kCol - 1), size_t(kWidth - 2)),
+                entry_text(c.new_top + i - 1))
           << "line " << i;
     EXPECT_EQ(ctx.scroll_bar.remembered_top, c.bar_moves ? knob_top(c.new_top) : knob_before);
   }
