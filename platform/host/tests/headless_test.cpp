@@ -20,6 +20,14 @@ HeadlessOptions named(const char* program, const std::filesystem::path& snap_dir
   return o;
 }
 
+// A clock that starts in the afternoon: the waits here count ticks on, and a run started just
+// before midnight would see the count roll over.
+MachineConfig afternoon() {
+  MachineConfig config;
+  config.clock = "1995-03-07 14:05:09";
+  return config;
+}
+
 std::vector<Step> script(const char* text) {
   KeyScript s = parse_key_script(text);
   EXPECT_TRUE(s.ok()) << s.errors.front();
@@ -66,7 +74,7 @@ TEST(Headless, NothingIsDeliveredWhileKeysWait) {
 
 // A wait lets its time pass at once: a minute of virtual time, no real time.
 TEST(Headless, WaitAdvancesTheVirtualClock) {
-  Machine m;
+  Machine m(afternoon());
   HeadlessRunner runner(m, script("wait 60\nkey Esc"));
   const uint32_t ticks = m.clock().ticks();
   m.keyboard().flush();
@@ -127,7 +135,7 @@ class WaitingProgram : public ::testing::Test {
     });
   }
   testsupport::TempDir dir;
-  Machine m;
+  Machine m{afternoon()};
 };
 
 // A script used up while the program waits for a key ends the run (kExitScriptEnded), a
