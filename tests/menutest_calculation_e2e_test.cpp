@@ -17,18 +17,23 @@ using testsupport::slurp;
 
 std::string padded30(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
 
+// The programs and the suite's batch files on drive C: the menu program (started by the line
+// menu), then whatever CHAIN.BAT names; START ends the chain.
+void put_suite(testsupport::TempDir& tmp, const std::string& menu) {
+  for (const char* program : {"MENUTEST", "STAPEL", "AUSG"})
+    tmp.write(std::string("c/KORVINE/") + program + ".EXE",
+              std::string("KORVINE-PC PROGRAM ") + program + "\r\n");
+  tmp.write("c/KORVINE/MENUTEST.BAT", "@ECHO OFF\r\n" + menu + "\r\nCHAIN\r\n");
+  tmp.write("c/KORVINE/START.BAT", "@ECHO OFF\r\nECHO ENDE DER KETTE\r\n");
+}
+
 TEST(MenutestCalculationRun, NewPositionCalculatedAndOutputThroughChainBatch) {
   testsupport::TempDir tmp;
   const std::filesystem::path c = tmp.mkdir("c");
   projshell::testing::FixtureProject project;
   project.positions = {{2, "DECKE 2", "F.082", false}};
   projshell::testing::build_fixture_project(c, project);
-  tmp.write("c/KORVINE/MENUTEST.EXE", "KORVINE-PC PROGRAM MENUTEST\r\n");
-  tmp.write("c/KORVINE/STAPEL.EXE", "KORVINE-PC PROGRAM STAPEL\r\n");
-  tmp.write("c/KORVINE/AUSG.EXE", "KORVINE-PC PROGRAM AUSG\r\n");
-  // The suite's batch files: the menu program, then whatever CHAIN.BAT names; START ends.
-  tmp.write("c/KORVINE/MENUTEST.BAT", "@ECHO OFF\r\nMENUTEST KEINE\r\nCHAIN\r\n");
-  tmp.write("c/KORVINE/START.BAT", "@ECHO OFF\r\nECHO ENDE DER KETTE\r\n");
+  put_suite(tmp, "MENUTEST KEINE");
   tmp.write("keys",
             "expect \"H A U P T M E N U E\"\n"
             "type 1\n"
@@ -159,6 +164,85 @@ TEST(MenutestCalculationRun, PositionsMarkedWithTheMouse) {
   size_t at = 0;
   for (int line = 1; line < 4 && at != std::string::npos; ++line) at = env.find("\r\n", at) + 2;
   EXPECT_EQ(env.substr(at, 16), "0" + std::string(13, ' ') + "\r\n") << env;
+}
+
+// As a person runs it with the launcher's default mouse: the result output's name "*" opens
+// the library list; a click beside it brings back the name the dialog proposed and the dialog
+// waits at its continue key; Up, "*" again, and a click on another position's line takes that
+// position, which the output program's stand-in AUSG prints through CHAIN.BAT.
+TEST(MenutestCalculationRun, ResultPositionChosenWithTheMouse) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path c = tmp.mkdir("c");
+  projshell::testing::FixtureProject project;
+  project.positions = {{1, "WAND 1", "F.078", true}, {2, "DECKE 2", "F.078", true},
+                       {3, "DACH 3", "F.078", true}};
+  projshell::testing::build_fixture_project(c, project);
+  // The last position worked on, which the result output proposes.
+  tmp.write("c/KORVINE/1/D1/LPOSN", "   3\r\nDACH 3          \r\n \r\n \r\nF.078\r\n");
+  tmp.write("c/KORVINE/1/D1/DAT0002.003", "ERGEBNIS DECKE 2\r\n");
+  put_suite(tmp, "MENUTEST");  // with its pointer: no "KEINE"
+  tmp.write("keys",
+            "expect \"H A U P T M E N U E\"\n"
+            "type 6\n"
+            "expect \"AUSGABE DER ERGEBNISSE\"\n"
+            "type *\nkey Enter\n"
+            "expect \"Positions-Auswahl\"\n"
+            "snap list\n"
+            // Beside the list (column 20, row 20).
+            "click left 156 273\n"
+            "expect \"Position       DACH 3\"\n"
+            "snap beside\n"
+            "key Up\n"
+            "type *\nkey Enter\n"
+            "expect \"Positions-Auswahl\"\n"
+            // The line of DECKE 2 (row 10 from column 60); then the pointer goes aside, off
+            // the output dialog's keys.
+            "click left 500 133\n"
+            "expect \"Position       DECKE 2\"\n"
+            "mouse 156 273\n"
+            "snap chosen\n"
+            "key Enter\n"
+            "expect \"auf Drucker\"\n"
+            "type 3\ntype N\nkey Enter\nkey Enter\n"
+            "expect \"H A U P T M E N U E\"\n"
+            "snap back\n"
+            "key Esc\n");
+  const std::filesystem::path snaps = tmp.mkdir("snaps"), printer = tmp.path() / "printer";
+  const testsupport::Outcome out = testsupport::run_program(
+      KORVINE_PC_TEST,
+      {"--drive", "C=" + c.string(), "--cd", "C", "--dir", "C=\\KORVINE", "--keys",
+       (tmp.path() / "keys").string(), "--snap-dir", snaps.string(), "--printer",
+       printer.string(), "--clock", "1996-05-01 09:00:00", "MENUTEST.BAT"});
+  if (const char* keep = std::getenv("KORVINE_SNAP_DIR"))
+    std::filesystem::copy(snaps, keep,
+                          std::filesystem::copy_options::overwrite_existing |
+                              std::filesystem::copy_options::recursive);
+  ASSERT_EQ(out.code, 0) << out.out << out.err;
+
+  // Each click took the list off the screen and put its name into the field.
+  const std::string list = slurp(snaps / "list.txt"), beside = slurp(snaps / "beside.txt"),
+                    chosen = slurp(snaps / "chosen.txt");
+  EXPECT_NE(list.find("DECKE 2"), std::string::npos) << list;
+  for (const std::string* screen : {&beside, &chosen})
+    EXPECT_EQ(screen->find("Positions-Auswahl"), std::string::npos) << *screen;
+  EXPECT_NE(beside.find("    Position       DACH 3         _"), std::string::npos) << beside;
+  EXPECT_NE(chosen.find("    Position       DECKE 2        _"), std::string::npos) << chosen;
+
+  // The hand-over names the position clicked: its name, number, result file and project.
+  const std::string arbi = slurp(c / "KORVINE/ARBI");
+  EXPECT_NE(arbi.find("\r\n   2\r\n   1\r\n"), std::string::npos) << arbi;
+  EXPECT_NE(arbi.find("\r\nDECKE 2         \r\nDAT0002.001\r\n"), std::string::npos) << arbi;
+  EXPECT_NE(arbi.find("\r\nDAT0002.003\r\nDAT0002.002\r\nDAT0002.\r\nC:\\KORVINE\\1\\D1\\\r\n"
+                      "MENUTEST.BAT\r\n"),
+            std::string::npos)
+      << arbi;
+  EXPECT_EQ(slurp(printer), "AUSGABE DECKE 2\r\nERGEBNIS DECKE 2\r\n");
+  EXPECT_EQ(slurp(c / "KORVINE/1/D1/LPOSN").substr(0, 22), " 2\r\nDECKE 2         \r\n");
+  // AUSG handed back to the menu, whose ESC ended the chain at the start batch.
+  EXPECT_NE(slurp(snaps / "back.txt").find("BERECHNUNG                4"), std::string::npos);
+  EXPECT_EQ(slurp(c / "KORVINE/CHAIN.BAT"),
+            padded30("START") + "\r\n" + padded30("START") + "\r\n");
+  EXPECT_NE(out.out.find("ENDE DER KETTE"), std::string::npos) << out.out;
 }
 
 // A hand-over without its calculation list: STAPEL names the file and ends the chain with two
