@@ -4,6 +4,7 @@
 // ends (a waiting field then ends as ESC ends it).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -46,8 +47,12 @@ class ShellTest : public screenui::testing::ProgramTest {
     ctx.common.ClockMode = -1;
     ctx.common.request.ValueKinds1 = ctx.common.request.ValueKinds2 = -1;
     machine.set_idle_handler([this] {
-      std::vector<std::string> now = text();  // read once: reading the screen is slow
-      if (screens.empty() || screens.back() != now) screens.push_back(std::move(now));
+      // Reading the screen is slow: it is read again only when the picture may have changed.
+      if (screens.empty() || machine.vga().generation() != screen_generation) {
+        screen_generation = machine.vga().generation();
+        std::vector<std::string> now = text();
+        if (screens.empty() || screens.back() != now) screens.push_back(std::move(now));
+      }
       if (!pending.empty()) {
         machine.keyboard().push(pending.front());
         pending.erase(pending.begin());
@@ -99,6 +104,7 @@ class ShellTest : public screenui::testing::ProgramTest {
   Keys pending;
   std::vector<std::vector<std::string>> screens;
   float last_arg = 0;
+  uint64_t screen_generation = 0;  // of the picture read last into screens
 };
 
 // CR LF lines.
