@@ -200,8 +200,7 @@ void output_dialog(screenui::ProgramContext& ctx, OutputDialog kind, int16_t& an
         leave();
         break;
       }
-      // Yes is any value but 0 (the pointer resting on another key can leave that key's value).
-      if (cls == 0) page_numbering = r.FieldValue == 0 ? 0 : 1;
+      if (cls == 0) page_numbering = int16_t(std::lround(r.FieldValue));
       step = cls == 1   ? Step::End
              : cls == 2 ? Step::Options
              : cls == 4 ? (printer() && sc.MK == 2 && page_numbering == 1 ? Step::FirstPage

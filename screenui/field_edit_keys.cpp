@@ -99,14 +99,23 @@ bool accept(ProgramContext& ctx, const std::string& key) {
       e.FieldBuffer = fitted(e.ItemText, r.FieldWidth);
     }
   }
+  if (f.YesNoActive == 1) {
+    // The answer is the one shown, or the question's own key the pointer rests on while its
+    // keys are on the screen; the value always goes with the letter.
+    find_key_under_pointer(ctx);
+    bool yes = right_trimmed(e.FieldBuffer) == "J";
+    if (e.ListOpen > 0 && e.OnKey == 1) {
+      yes = sc.keys.KeyValue[size_t(e.KeyUnderPointer)] != 0;
+      sc.InputSource = 1;
+    }
+    e.FieldBuffer = yes ? "J" : "N";
+    r.FieldValue = yes ? 1.0f : 0.0f;
+  }
   r.FieldText = right_trimmed(e.FieldBuffer);
   r.DefaultText = r.FieldText;
-  if (r.ListMode > 0) {
+  if (r.ListMode > 0 && f.YesNoActive != 1) {
     find_key_under_pointer(ctx);
-    if (e.OnKey == 1) {
-      r.FieldValue = sc.keys.KeyValue[size_t(e.KeyUnderPointer)];
-      if (f.YesNoActive == 1) sc.InputSource = 1;
-    }
+    if (e.OnKey == 1) r.FieldValue = sc.keys.KeyValue[size_t(e.KeyUnderPointer)];
   }
   sc.ExitKeyClass = ExitKeyClass::None;
   finish_field(ctx);

@@ -353,6 +353,8 @@ void choose_item(ProgramContext& ctx) {
     k.KeyValue[2] = 0;
     k.KeyValueText[2] = "N";
     k.KeyLocked[1] = k.KeyLocked[2] = 0;
+    // The two keys stand beside the field whatever layout the previous field's keys had.
+    r.OwnLayout = 0;
     r.FieldLength = 1;
     f.YesNoActive = 1;
     r.FieldText = r.FieldValue == 0 ? "N" : "J";
@@ -365,6 +367,8 @@ void choose_item(ProgramContext& ctx) {
     // In the draw pass the question shows no list.
     if (sc.MK == 1) r.ListMode = 0;
     edit_field(ctx);
+    // The answer is yes or no: a proposal other than 0 stands for yes.
+    r.FieldValue = r.FieldValue != 0 ? 1.0f : 0.0f;
     f.YesNoActive = 0;
     r.YesNo = 0;
     r.ListMode = 0;

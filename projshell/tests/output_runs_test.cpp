@@ -175,6 +175,44 @@ TEST_F(PointerRunTest, TextPositionChosenWithThePointer) {
   EXPECT_EQ(ctx.common.shell.WorkList[15], "DAT0003.003");
 }
 
+TEST_F(PointerRunTest, PageNumberingAnsweredWhileThePointerRestsOnThePrinterOption) {
+  // The printer option " OHNE EINGABEDATEN   3 " (column 50, row 10) clicked; the pointer
+  // stays on it while the page numbering is answered from the keyboard. The answer typed
+  // holds: N numbers no pages and asks no first page, J numbers them from the page typed. A
+  // proposal that is neither 0 nor 1 (a stored setting of 7) shows J and is taken as yes.
+  struct Case {
+    const char* what;
+    const char* typed;  // before Enter at "Seitenzählung"
+    int16_t proposed, numbering, first_page;
+  } cases[] = {
+      {"N typed", "N", 1, 0, 1},
+      {"J typed", "J", 0, 1, 7},
+      {"a stored 7 taken", "", 7, 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    click(55, 10);
+    if (c.typed[0] == 'J') {
+      key(typed("J")[0]);
+      steps.push_back([this] { snapshot("page_numbering_typed"); });
+      key(kEnter);
+    } else {
+      type(c.typed);
+    }
+    if (c.numbering == 1) type("7");
+    key(kEnter);
+    machine.set_input_ended(false);
+    ctx.common.MK = 2;
+    int16_t answer = 1, numbering = c.proposed, first_page = 1, result = 0;
+    results_output_dialog(ctx, answer, 1, numbering, first_page, result);
+    EXPECT_TRUE(steps.empty()) << "every step was asked for";
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(numbering, c.numbering);
+    EXPECT_EQ(first_page, c.first_page);
+    EXPECT_EQ(result, 1);
+  }
+}
+
 TEST_F(OutputRunTest, OutputDialogOptionsAndPageSettings) {
   struct Case {
     const char* what;

@@ -133,5 +133,66 @@ TEST_F(FieldPointerTest, ThePointerLeavesNoImageBehindAfterTheTwoPasses) {
   }
 }
 
+TEST_F(FieldPointerTest, AYesNoQuestionAnswersOneOrZeroWhereverThePointerRests) {
+  // The question at row 14, column 68 (its JA key at column 71 of row 14, NEIN below). The key
+  // table still holds a dialog's five option keys (rows 10 to 12, values 0 to 4) and that
+  // dialog's own layout, and the pointer rests on its fourth key (column 55, row 10) unless a
+  // case moves it.
+  const platform::io::Key enter{0x1C, 0x0D}, pgdn{0x51, 0};
+  auto cell = [](int col, int row) { return std::pair<int, int>{(col - 1) * 8 + 4, (row - 1) * 14 + 7}; };
+  struct Case {
+    const char* what;
+    float value;
+    std::vector<platform::io::Key> keys;
+    std::pair<int, int> moved_to;  // {0, 0}: the pointer stays where it rests
+    float value_out;
+    const char* text_out;
+    ExitKeyClass exit;
+  } cases[] = {
+      {"N typed", 1, {platform::host::key_for_char('N'), enter}, {0, 0}, 0, "N", ExitKeyClass::None},
+      {"J typed", 0, {platform::host::key_for_char('J'), enter}, {0, 0}, 1, "J", ExitKeyClass::None},
+      {"a proposal that is no answer, taken", 4, {enter}, {0, 0}, 1, "J", ExitKeyClass::None},
+      {"a proposal that is no answer, left", 3, {pgdn}, {0, 0}, 1, "J", ExitKeyClass::PgDn},
+      {"the pointer moved onto NEIN", 1, {enter}, cell(73, 15), 0, "N", ExitKeyClass::None},
+      {"N typed, the pointer moved onto JA", 0,
+       {platform::host::key_for_char('N'), enter}, cell(73, 14), 0, "N", ExitKeyClass::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PulldownKeyTable& k = ctx.common.keys;
+    for (int i = 1; i <= 5; ++i) {
+      k.KeyText[size_t(i)] = std::string(23, 'A' + char(i));
+      k.KeyValue[size_t(i)] = float(i - 1);
+      k.KeyCol[size_t(i)] = i <= 3 ? 11 : 50;
+      k.KeyRow[size_t(i)] = int16_t(i <= 3 ? 9 + i : 6 + i);
+    }
+    const auto [x, y] = cell(55, 10);
+    place_pointer(x, y);
+    pointer_to_cell(ctx);
+    FieldRequest& r = ctx.common.request;
+    r.FieldRow = 14;
+    r.FieldCol = 68;
+    r.FieldFormat = "#";
+    r.FieldValue = c.value;
+    r.YesNo = 1;
+    r.OwnLayout = 1;
+    r.ItemCount = 5;
+    ctx.common.InputSource = 1;
+    steps.clear();
+    if (c.moved_to.first != 0) {
+      const auto [mx, my] = c.moved_to;
+      steps.push_back([this, mx, my] { machine.mouse().move_to(mx, my); });
+      steps.push_back([] {});
+    }
+    for (const platform::io::Key& key : c.keys)
+      steps.push_back([this, key] { machine.keyboard().push(key); });
+    EXPECT_EQ(run(9), c.exit);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(r.FieldValue, c.value_out);
+    EXPECT_EQ(r.FieldText, c.text_out);
+    EXPECT_EQ(cells(14, 68, 68), c.text_out);
+  }
+}
+
 }  // namespace
 }  // namespace screenui
