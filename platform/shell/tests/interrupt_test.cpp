@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/io/dos_io.h"
+#include "platform/shell/interpreter.h"
+#include "platform/shell/program.h"
 #include "platform/shell/tests/shell_fixture.h"
 
 namespace shelltest {
@@ -65,6 +67,29 @@ TEST_F(InterruptTest, EveryDosCallStopsAnInterruptedLoop) {
   m_.request_interrupt();
   EXPECT_TRUE(m_.dos().close(file).ok());
   EXPECT_TRUE(m_.interrupt_requested());
+}
+
+// A second signal while an interrupted, redirected command unwinds: the standard handles still
+// come back (no throw from the clean-up), and the signal stops the run at its next DOS call.
+TEST_F(InterruptTest, ARedirectedCommandGetsItsHandlesBackWhenASecondSignalComes) {
+  stub("C:\\STOPPED.COM", "KORVINE-PC PROGRAM STOPPED");
+  m_.programs().add("STOPPED", [](platform::shell::ProgramContext& ctx) {
+    struct SecondSignal {  // destroyed as the stack unwinds
+      platform::Machine& m;
+      ~SecondSignal() { m.request_interrupt(); }
+    } second{ctx.machine};
+    ctx.machine.request_interrupt();
+    ctx.machine.dos().get_attributes("C:\\ANY");
+    return 0;
+  });
+  EXPECT_THROW(m_.shell().run_line("STOPPED >OUT.TXT"), platform::Interrupted);
+  EXPECT_TRUE(m_.interrupt_requested());
+  EXPECT_THROW(m_.dos().get_attributes("C:\\ANY"), platform::Interrupted);
+  EXPECT_FALSE(exists("C:\\OUT.TXT"));  // made by the interrupted command
+  take_console();
+  const char x = 'x';  // the console is standard output again
+  ASSERT_TRUE(m_.dos().write(1, &x, 1).ok());
+  EXPECT_EQ(take_console(), "x");
 }
 
 }  // namespace
