@@ -57,6 +57,10 @@ void set_colours(ProgramContext& ctx, int16_t fill, int16_t outline) {
 
 void draw(ProgramContext& ctx, int16_t x, int16_t y) {
   devices::draw_pointer(ctx.gfx(), ctx.soft_pointer, x, y);
+  // The pointer is on the screen again, whoever drew it (a key drawn with the pointer, a
+  // guarded drawing, a move): the hiding of a field's draw pass is over, and the next field
+  // must not show the pointer a second time over its own image.
+  ctx.field_engine.PointerHidden = 0;
 }
 
 }  // namespace pointer_io

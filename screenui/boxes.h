@@ -102,7 +102,8 @@ namespace pointer_io {
 void remove(ProgramContext& ctx);
 // Sets the pointer colours and forgets its previous place.
 void set_colours(ProgramContext& ctx, int16_t fill, int16_t outline);
-// Removes the pointer from its last place and draws it at (x, y).
+// Removes the pointer from its last place and draws it at (x, y); the pointer a field's draw
+// pass hid counts as shown again.
 void draw(ProgramContext& ctx, int16_t x, int16_t y);
 }  // namespace pointer_io
 

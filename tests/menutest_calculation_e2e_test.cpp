@@ -4,9 +4,14 @@
 // result output of the new position handed to the output program's stand-in AUSG, which
 // prints it and hands back; the menu then ends the chain.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "devices/pointer_shapes.h"
 #include "projshell/tests/fixture/project_fixture.h"
 #include "tests/support/fixture.h"
 #include "tests/support/process.h"
@@ -16,6 +21,44 @@ namespace {
 using testsupport::slurp;
 
 std::string padded30(const std::string& s) { return s + std::string(30 - s.size(), ' '); }
+
+// The pixels of a PNG snapshot as 0xRRGGBB, row by row; empty when it cannot be read.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+Picture read_png(const std::filesystem::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return picture;
+  }
+  picture.width = int(image.width);
+  picture.height = int(image.height);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+    picture.rgb.push_back(uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2]);
+  return picture;
+}
+
+// The colours of the arrow pointer's own pixels (its outline and fill masks) with the top-left
+// corner at (x, y) of the picture.
+std::vector<uint32_t> arrow_pixels(const Picture& picture, int x, int y) {
+  const devices::PointerShape& arrow = devices::kPointerShapes[0];
+  std::vector<uint32_t> pixels;
+  for (int row = 0; row < 16; ++row)
+    for (int col = 0; col < 16; ++col)
+      if ((arrow.outline[size_t(row)] | arrow.fill[size_t(row)]) & (0x8000 >> col))
+        pixels.push_back(picture.at(x + col, y + row));
+  return pixels;
+}
 
 // The programs and the suite's batch files on drive C: the menu program (started by the line
 // menu), then whatever CHAIN.BAT names; START ends the chain.
@@ -227,6 +270,12 @@ TEST(MenutestCalculationRun, ResultPositionChosenWithTheMouse) {
     EXPECT_EQ(screen->find("Positions-Auswahl"), std::string::npos) << *screen;
   EXPECT_NE(beside.find("    Position       DACH 3         _"), std::string::npos) << beside;
   EXPECT_NE(chosen.find("    Position       DECKE 2        _"), std::string::npos) << chosen;
+  // The pointer moved aside from the line it clicked and left no picture of itself there: the
+  // pointer's pixels at the click differ from those where it now rests.
+  const Picture picture = read_png(snaps / "chosen.png");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 350);
+  EXPECT_NE(arrow_pixels(picture, 500, 133), arrow_pixels(picture, 156, 273));
 
   // The hand-over names the position clicked: its name, number, result file and project.
   const std::string arbi = slurp(c / "KORVINE/ARBI");

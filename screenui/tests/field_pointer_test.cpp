@@ -101,12 +101,17 @@ TEST_F(FieldPointerTest, ThePointerLeavesNoImageBehindAfterTheTwoPasses) {
   struct Case {
     const char* what;
     int x, y;
+    float input_service;  // 8: the field itself; 10: the wait at the continue key
   };
-  const Case cases[] = {{"away from the field", 320, 175}, {"on the field", 84, 63}};
+  const Case cases[] = {{"away from the field", 320, 175, 8},
+                        {"on the field", 84, 63, 8},
+                        {"then the continue key, away from the field", 320, 175, 10},
+                        {"then the continue key, on the field", 84, 63, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // The draw pass and the input pass of a field accepted with Enter; with a pointer, it is
-    // shown at first and moved once the field has ended.
+    // The draw pass of a field, then the input pass of that field or the wait at the continue
+    // key (whose key is drawn with the pointer shown), accepted with Enter; with a pointer, it
+    // is shown at first and moved once the input has ended.
     auto passes = [&](bool pointer) {
       machine.bios().set_mode(0x10);
       const int16_t left = 0, top = 0, right = 639, bottom = 349, colour = 5;
@@ -119,7 +124,7 @@ TEST_F(FieldPointerTest, ThePointerLeavesNoImageBehindAfterTheTwoPasses) {
       text_field();
       run(8, 1);
       steps = {[&] { machine.keyboard().push({0x1C, 0x0D}); }};
-      EXPECT_EQ(run(8), ExitKeyClass::None);
+      EXPECT_EQ(run(c.input_service), ExitKeyClass::None);
       if (pointer) {
         ctx.common.pointer.PtrX = int16_t(c.x + 40);
         ctx.common.pointer.PtrY = int16_t(c.y + 30);
