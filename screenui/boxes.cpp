@@ -48,6 +48,10 @@ MessageBox message_box(const ProgramContext& ctx) {
 namespace pointer_io {
 
 void remove(ProgramContext& ctx) {
+  // The pointer a field's draw pass hid is not on the screen: its saved bytes may since have
+  // been drawn over (a key drawn in the draw pass), and putting them back would cut a piece
+  // out of that drawing.
+  if (ctx.field_engine.PointerHidden == 1) return;
   devices::restore_under_pointer(ctx.gfx(), ctx.soft_pointer);
 }
 

@@ -98,7 +98,8 @@ class PointerGuard {
 
 // The software pointer of the device primitives, as the library's drawing routines use it.
 namespace pointer_io {
-// Puts back what lies under the pointer (the pointer disappears).
+// Puts back what lies under the pointer (the pointer disappears); nothing while the pointer
+// is hidden by a field's draw pass.
 void remove(ProgramContext& ctx);
 // Sets the pointer colours and forgets its previous place.
 void set_colours(ProgramContext& ctx, int16_t fill, int16_t outline);

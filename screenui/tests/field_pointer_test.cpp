@@ -13,6 +13,7 @@
 #include "screenui/field_engine.h"
 #include "screenui/frame_service.h"
 #include "screenui/key_line.h"
+#include "screenui/pulldown_keys.h"
 #include "screenui/tests/program_fixture.h"
 
 namespace screenui {
@@ -102,11 +103,15 @@ TEST_F(FieldPointerTest, ThePointerLeavesNoImageBehindAfterTheTwoPasses) {
     const char* what;
     int x, y;
     float input_service;  // 8: the field itself; 10: the wait at the continue key
+    bool key_under_pointer = false;  // a key drawn in the draw pass where the pointer was
   };
   const Case cases[] = {{"away from the field", 320, 175, 8},
                         {"on the field", 84, 63, 8},
                         {"then the continue key, away from the field", 320, 175, 10},
-                        {"then the continue key, on the field", 84, 63, 10}};
+                        {"then the continue key, on the field", 84, 63, 10},
+                        {"a key drawn under the hidden pointer", 320, 175, 8, true},
+                        {"a key drawn under the hidden pointer, the continue key", 320, 175, 10,
+                         true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // The draw pass of a field, then the input pass of that field or the wait at the continue
@@ -123,6 +128,11 @@ TEST_F(FieldPointerTest, ThePointerLeavesNoImageBehindAfterTheTwoPasses) {
       if (pointer) show_mouse(ctx, ctx.common.pointer.PtrX, ctx.common.pointer.PtrY);
       text_field();
       run(8, 1);
+      if (c.key_under_pointer) {
+        std::string text = "  KEY  ";
+        const int16_t hotkey = 0, mode = 1, row = int16_t(c.y / 14 + 1), col = int16_t(c.x / 8);
+        draw_key_raised(ctx, hotkey, mode, row, col, text);
+      }
       steps = {[&] { machine.keyboard().push({0x1C, 0x0D}); }};
       EXPECT_EQ(run(c.input_service), ExitKeyClass::None);
       if (pointer) {
